@@ -1,0 +1,72 @@
+# Helpers every subsystem folder uses, so warnings, sanitizers and include roots stay the same everywhere.
+
+function(skorvan_apply_common target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(SKORVAN_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=${SKORVAN_SANITIZE} -fno-omit-frame-pointer)
+    if(SKORVAN_SANITIZE MATCHES "undefined")
+      target_compile_options(${target} PRIVATE -fno-sanitize-recover=undefined)
+    endif()
+    target_link_options(${target} PUBLIC -fsanitize=${SKORVAN_SANITIZE})
+  endif()
+endfunction()
+
+# skorvan_add_library(<name> SOURCES ... [DEPS ...])
+# Creates the static library skorvan_<name>; includes are rooted at src/.
+function(skorvan_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(skorvan_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(skorvan_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${SKORVAN_GENERATED_DIR})
+  target_link_libraries(skorvan_${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+  skorvan_apply_common(skorvan_${name})
+endfunction()
+
+# skorvan_add_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
+# One GoogleTest executable, its cases registered in CTest with the label "all" (and "thread"
+# in the ThreadSanitizer tree).
+function(skorvan_add_test name)
+  if(NOT SKORVAN_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
+  skorvan_apply_common(${name})
+  if(SKORVAN_SANITIZE MATCHES "thread")
+    list(APPEND ARG_LABELS thread)
+  endif()
+  # Discovered when ctest runs, so building never executes a test binary.
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "all;${ARG_LABELS}" TIMEOUT 300
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+endfunction()
+
+# skorvan_add_benchmark(<name> SOURCES ... [DEPS ...])
+# Benchmarks live beside the tests of their subsystem; they are built into <build>/benchmarks,
+# where scripts/bench runs them.
+function(skorvan_add_benchmark name)
+  if(NOT SKORVAN_BUILD_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/benchmarks)
+  skorvan_apply_common(${name})
+endfunction()
+
+# Adds every immediate sub-folder of the current folder that has a CMakeLists.txt, so a new
+# subsystem folder needs no edit here.
+function(skorvan_add_subfolders)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
