@@ -70,3 +70,24 @@ function(skorvan_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# skorvan_add_globbed_library(<name> [DEPS ...])
+# The library skorvan_<name> from every .cpp of the calling folder, so adding a class needs no
+# edit of the folder's CMakeLists.txt.
+function(skorvan_add_globbed_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  skorvan_add_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+endfunction()
+
+# skorvan_add_test_folder(<prefix> [DEPS ...])
+# One test executable <prefix>_<file> for every *_test.cpp of the calling folder, so one
+# subsystem's half-finished test never stops another's from building.
+function(skorvan_add_test_folder prefix)
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(test IN LISTS tests)
+    get_filename_component(stem ${test} NAME_WE)
+    skorvan_add_test(${prefix}_${stem} SOURCES ${test} DEPS ${ARG_DEPS} LABELS ${ARG_LABELS})
+  endforeach()
+endfunction()
