@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Skorvan::DataModels {
+
+// The stored colour of a coloured site-plan item. Each channel is meant to lie in 0..255; the
+// values are kept as given so that a stored record reads back exactly as written.
+struct colour {
+    std::int32_t r = 0;
+    std::int32_t g = 0;
+    std::int32_t b = 0;
+    // A new colour has alpha 1, not 255: a stored colour object without "a" reads back almost
+    // fully transparent, as files written before alpha was stored always have.
+    std::int32_t a = 1;
+
+    colour() = default;
+    colour(std::int32_t red, std::int32_t green, std::int32_t blue, std::int32_t alpha)
+        : r(red), g(green), b(blue), a(alpha)
+    {
+    }
+
+    friend bool operator==(const colour&, const colour&) = default;
+};
+
+}  // namespace Skorvan::DataModels
