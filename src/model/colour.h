@@ -10,8 +10,8 @@ struct colour {
     std::int32_t r = 0;
     std::int32_t g = 0;
     std::int32_t b = 0;
-    // A new colour has alpha 1, not 255: a stored colour object without "a" reads back almost
-    // fully transparent, as files written before alpha was stored always have.
+    // A new colour has alpha 1, not 255. The reader starts from this form, so a stored colour
+    // object without "a" reads back almost fully transparent.
     std::int32_t a = 1;
 
     colour() = default;
