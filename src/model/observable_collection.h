@@ -74,6 +74,25 @@ public:
         }
         return *this;
     }
+    // The moved-to list hooks the items afresh; subscribers stay with neither.
+    observable_collection(observable_collection&& other) noexcept(false)
+    {
+        take_items(std::move(other.items_));
+        other.hooks_.clear();
+        other.items_.clear();
+    }
+    observable_collection& operator=(observable_collection&& other)
+    {
+        if (this != &other) {
+            auto items = std::move(other.items_);
+            other.hooks_.clear();
+            other.items_.clear();
+            hooks_.clear();
+            take_items(std::move(items));
+            CollectionChanged.raise(*this, collection_changed_args<T>{});
+        }
+        return *this;
+    }
     ~observable_collection() = default;
 
     collection_changed_event CollectionChanged;
@@ -181,11 +200,18 @@ private:
     {
         std::vector<value_type> copy(std::begin(items), std::end(items));
         hooks_.clear();
-        items_ = std::move(copy);
+        take_items(std::move(copy));
+        CollectionChanged.raise(*this, collection_changed_args<T>{});
+    }
+
+    void take_items(std::vector<value_type> items)
+    {
+        items_ = std::move(items);
+        hooks_.clear();
+        hooks_.reserve(items_.size());
         for (const auto& item : items_) {
             hooks_.push_back(hook(item));
         }
-        CollectionChanged.raise(*this, collection_changed_args<T>{});
     }
 
     subscription hook(const value_type& item)

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace Skorvan {
+
+// The steps of replacing a file, named for the test seam below.
+enum class file_write_step { create_temporary, write, sync_file, rename, sync_folder };
+
+// Whole-file reads and crash-safe whole-file replacement.
+class atomic_file {
+public:
+    // Writes `content` to a new temporary file in `target`'s folder, syncs it, renames it over
+    // `target` and syncs the folder, so `target` is always either the old file or the new one.
+    // False on any failure; before the rename that leaves the old file untouched and removes
+    // the temporary.
+    static bool replace(const std::filesystem::path& target, std::span<const std::uint8_t> content);
+    static bool replace(const std::filesystem::path& target, std::string_view content);
+
+    // The whole file, opened read-only; none when it cannot be opened or read.
+    static std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& path);
+};
+
+// Test seam: while one of these lives, `fails` is asked before each step of every replacement;
+// returning true makes that step fail as the system would (a failed write leaves half of the
+// content in the temporary file first, like a full disk).
+class scoped_file_write_fault {
+public:
+    explicit scoped_file_write_fault(std::function<bool(file_write_step)> fails);
+    ~scoped_file_write_fault();
+    scoped_file_write_fault(const scoped_file_write_fault&) = delete;
+    scoped_file_write_fault& operator=(const scoped_file_write_fault&) = delete;
+};
+
+}  // namespace Skorvan

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Skorvan {
+
+// Standard alphabet, "=" padding, one line.
+class base64 {
+public:
+    static std::string encode(std::span<const std::uint8_t> bytes);
+    // None when the text is not Base64. Line breaks and spaces are skipped, as hand-edited or
+    // mailed files carry them.
+    static std::optional<std::vector<std::uint8_t>> decode(std::string_view text);
+};
+
+}  // namespace Skorvan

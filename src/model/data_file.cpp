@@ -1,0 +1,128 @@
+#include "model/data_file.h"
+
+#include "model/atomic_file.h"
+#include "model/rc4.h"
+#include "model/time_source.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <pwd.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace Skorvan::data_file {
+namespace {
+
+constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
+constexpr std::string_view application_folder = "skorvan";
+// Names tried for a set-aside file when one of the same second exists already.
+constexpr int set_aside_attempts = 100;
+
+std::filesystem::path from_environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::filesystem::path(value) : std::filesystem::path();
+}
+
+std::filesystem::path home_folder()
+{
+    auto home = from_environment("HOME");
+    if (!home.empty()) {
+        return home;
+    }
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) {
+        return entry->pw_dir;
+    }
+    return std::filesystem::path(".");
+}
+
+std::string set_aside_stamp()
+{
+    const auto now = std::chrono::system_clock::to_time_t(wall_time_source::system().now());
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+}  // namespace
+
+std::filesystem::path local_folder()
+{
+    if (auto overridden = from_environment("SKORVAN_DATA_DIR"); !overridden.empty()) {
+        return overridden;
+    }
+    // The XDG rules ignore a relative XDG_DATA_HOME.
+    if (auto xdg = from_environment("XDG_DATA_HOME"); xdg.is_absolute()) {
+        return xdg / application_folder;
+    }
+    return home_folder() / ".local" / "share" / application_folder;
+}
+
+std::string encode_envelope(const json& record, std::string_view key)
+{
+    return rc4::encrypt(to_json_text(record), key);
+}
+
+json decode_envelope(std::string_view text, std::string_view key)
+{
+    if (text.starts_with(utf8_byte_order_mark)) {
+        text.remove_prefix(utf8_byte_order_mark.size());
+    }
+    const auto plain = rc4::decrypt(text, key);
+    if (!plain) {
+        throw json_read_error("not Base64");
+    }
+    if (plain->empty()) {
+        return json();
+    }
+    return parse_json_text(*plain);
+}
+
+bool set_aside_unreadable(const std::filesystem::path& path)
+{
+    const std::string base = path.string() + ".unreadable-" + set_aside_stamp();
+    for (int attempt = 0; attempt < set_aside_attempts; ++attempt) {
+        const std::filesystem::path aside = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+        std::error_code error;
+        if (std::filesystem::exists(aside, error)) {
+            continue;
+        }
+        std::filesystem::rename(path, aside, error);
+        return !error;
+    }
+    return false;
+}
+
+namespace detail {
+
+int write_envelope(const std::filesystem::path& path, std::string_view key, const json& record)
+{
+    return atomic_file::replace(path, encode_envelope(record, key)) ? 0 : -1;
+}
+
+std::optional<json> read_envelope(const std::filesystem::path& path, std::string_view key)
+{
+    const auto bytes = atomic_file::read(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return decode_envelope(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), key);
+}
+
+std::filesystem::path local_path(std::string_view file_name)
+{
+    return local_folder() / std::filesystem::path(file_name).filename();
+}
+
+bool prepare_local_folder()
+{
+    std::error_code error;
+    std::filesystem::create_directories(local_folder(), error);
+    return !error;
+}
+
+}  // namespace detail
+}  // namespace Skorvan::data_file

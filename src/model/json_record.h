@@ -1,0 +1,301 @@
+#pragma once
+
+// How every stored record turns into JSON and back. A record lists its members once for writing
+// and once for reading, in stored order; fields and properties alike:
+//
+//     struct fire_file_pause_point {
+//         std::optional<std::string> hint;   // absent text -> null
+//         double pause_point = 0.0;          // 2 -> 2.0, NaN -> "NaN"
+//         fire_file_pause_reasons pause_type{};  // enumerations as their integer values
+//
+//         void write_json(Skorvan::json_writer& out) const
+//         {
+//             out.field("hint", hint).field("pause_point", pause_point).field("pause_type", pause_type);
+//         }
+//         void read_json(Skorvan::json_reader& in)
+//         {
+//             in.field("hint", hint).field("pause_point", pause_point).field("pause_type", pause_type);
+//         }
+//     };
+//
+// A bindable property is read through its setter, so it announces and hooks as it should:
+//
+//         in.property<std::uint16_t>("firing_address", [this](std::uint16_t v) { set_firing_address(v); });
+//
+// A getter-only property is written and simply not read. Reading matches a member name exactly,
+// then ignoring case; unknown members are ignored; a missing member leaves the value the
+// constructor gave. A value of the wrong kind, or an integer outside its type's range, throws
+// json_read_error, which the file operations turn into a failed load.
+//
+// Member types understood: bool, integers, enumerations, float and double, std::string,
+// std::optional<U> (null when absent), std::vector<U> (null reads as empty),
+// std::shared_ptr<U> (null when absent), observable_collection<U>, nlohmann::ordered_json, and
+// any record with write_json/read_json as above (held by value, shared_ptr or in lists).
+//
+// to_json_text / from_json_text give the stored text: no white space, invalid UTF-8 replaced
+// so one bad text cannot make every later save fail.
+
+#include "model/observable_collection.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Skorvan {
+
+using json = nlohmann::ordered_json;
+
+class json_read_error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class json_writer;
+class json_reader;
+
+template <class T>
+concept json_record = requires(const T& record, T& target, json_writer& out, json_reader& in) {
+    record.write_json(out);
+    target.read_json(in);
+};
+
+template <class T>
+json to_json_value(const T& value);
+
+template <class T>
+void from_json_value(const json& value, T& target, std::string_view member);
+
+// Members in the order written.
+class json_writer {
+public:
+    template <class T>
+    json_writer& field(std::string_view name, const T& value)
+    {
+        object_[std::string(name)] = to_json_value(value);
+        return *this;
+    }
+
+    json take() { return std::move(object_); }
+
+private:
+    json object_ = json::object();
+};
+
+class json_reader {
+public:
+    explicit json_reader(const json& object) : object_(object) {}
+
+    // The member named `name`, matched exactly and then ignoring case; none when missing.
+    const json* find(std::string_view name) const;
+
+    template <class T>
+    json_reader& field(std::string_view name, T& target)
+    {
+        if (const json* value = find(name)) {
+            from_json_value(*value, target, name);
+        }
+        return *this;
+    }
+
+    template <class T, class Setter>
+    json_reader& property(std::string_view name, Setter&& setter)
+    {
+        if (const json* value = find(name)) {
+            T read{};
+            from_json_value(*value, read, name);
+            std::forward<Setter>(setter)(std::move(read));
+        }
+        return *this;
+    }
+
+private:
+    const json& object_;
+};
+
+// The stored text of a value: no white space, invalid UTF-8 replaced by U+FFFD.
+std::string to_json_text(const json& value);
+// Throws json_read_error when the text is not JSON.
+json parse_json_text(std::string_view text);
+
+// A record as stored; none for an empty text or a JSON null. Throws json_read_error.
+template <json_record T>
+std::optional<T> record_from_json(const json& value)
+{
+    if (value.is_null()) {
+        return std::nullopt;
+    }
+    std::optional<T> record(std::in_place);
+    from_json_value(value, *record, "record");
+    return record;
+}
+
+namespace detail {
+
+template <class T>
+struct is_optional : std::false_type {};
+template <class U>
+struct is_optional<std::optional<U>> : std::true_type {};
+
+template <class T>
+struct is_shared_ptr : std::false_type {};
+template <class U>
+struct is_shared_ptr<std::shared_ptr<U>> : std::true_type {};
+
+template <class T>
+struct is_vector : std::false_type {};
+template <class U, class A>
+struct is_vector<std::vector<U, A>> : std::true_type {};
+
+template <class T>
+struct is_observable_collection : std::false_type {};
+template <class U>
+struct is_observable_collection<observable_collection<U>> : std::true_type {};
+
+json double_to_json(double value);
+double double_from_json(const json& value, std::string_view member);
+std::int64_t signed_from_json(const json& value, std::int64_t min, std::int64_t max, std::string_view member);
+std::uint64_t unsigned_from_json(const json& value, std::uint64_t max, std::string_view member);
+[[noreturn]] void wrong_kind(std::string_view member, std::string_view expected);
+
+template <std::integral T>
+T integer_from_json(const json& value, std::string_view member)
+{
+    if constexpr (std::is_signed_v<T>) {
+        return static_cast<T>(signed_from_json(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), member));
+    } else {
+        return static_cast<T>(unsigned_from_json(value, std::numeric_limits<T>::max(), member));
+    }
+}
+
+}  // namespace detail
+
+template <class T>
+json to_json_value(const T& value)
+{
+    if constexpr (std::is_same_v<T, json>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return json(value);
+    } else if constexpr (std::is_enum_v<T>) {
+        return json(static_cast<std::underlying_type_t<T>>(value));
+    } else if constexpr (std::integral<T>) {
+        return json(value);
+    } else if constexpr (std::floating_point<T>) {
+        return detail::double_to_json(static_cast<double>(value));
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        return json(std::string(std::string_view(value)));
+    } else if constexpr (detail::is_optional<T>::value || detail::is_shared_ptr<T>::value) {
+        return value ? to_json_value(*value) : json(nullptr);
+    } else if constexpr (detail::is_vector<T>::value || detail::is_observable_collection<T>::value) {
+        json array = json::array();
+        for (const auto& element : value) {
+            array.push_back(to_json_value(element));
+        }
+        return array;
+    } else if constexpr (json_record<T>) {
+        json_writer out;
+        value.write_json(out);
+        return out.take();
+    } else {
+        static_assert(sizeof(T) == 0, "type has no stored JSON form");
+    }
+}
+
+template <class T>
+void from_json_value(const json& value, T& target, std::string_view member)
+{
+    if constexpr (std::is_same_v<T, json>) {
+        target = value;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!value.is_boolean()) {
+            detail::wrong_kind(member, "true or false");
+        }
+        target = value.get<bool>();
+    } else if constexpr (std::is_enum_v<T>) {
+        target = static_cast<T>(detail::integer_from_json<std::underlying_type_t<T>>(value, member));
+    } else if constexpr (std::integral<T>) {
+        target = detail::integer_from_json<T>(value, member);
+    } else if constexpr (std::floating_point<T>) {
+        target = static_cast<T>(detail::double_from_json(value, member));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (value.is_null()) {
+            target.clear();
+        } else if (value.is_string()) {
+            target = value.get<std::string>();
+        } else {
+            detail::wrong_kind(member, "a text");
+        }
+    } else if constexpr (detail::is_optional<T>::value) {
+        if (value.is_null()) {
+            target.reset();
+        } else {
+            typename T::value_type read{};
+            from_json_value(value, read, member);
+            target = std::move(read);
+        }
+    } else if constexpr (detail::is_shared_ptr<T>::value) {
+        if (value.is_null()) {
+            target.reset();
+        } else {
+            auto read = std::make_shared<typename T::element_type>();
+            from_json_value(value, *read, member);
+            target = std::move(read);
+        }
+    } else if constexpr (detail::is_vector<T>::value) {
+        if (value.is_null()) {
+            target.clear();
+            return;
+        }
+        if (!value.is_array()) {
+            detail::wrong_kind(member, "a list");
+        }
+        T read;
+        read.reserve(value.size());
+        for (const auto& element : value) {
+            typename T::value_type item{};
+            from_json_value(element, item, member);
+            read.push_back(std::move(item));
+        }
+        target = std::move(read);
+    } else if constexpr (detail::is_observable_collection<T>::value) {
+        if (value.is_null()) {
+            target.clear();
+            return;
+        }
+        if (!value.is_array()) {
+            detail::wrong_kind(member, "a list");
+        }
+        std::vector<typename T::value_type> read;
+        read.reserve(value.size());
+        for (const auto& element : value) {
+            typename T::value_type item;
+            from_json_value(element, item, member);
+            read.push_back(std::move(item));
+        }
+        target = T(std::move(read));
+    } else if constexpr (json_record<T>) {
+        if (value.is_null()) {
+            return;
+        }
+        if (!value.is_object()) {
+            detail::wrong_kind(member, "a record");
+        }
+        json_reader in(value);
+        target.read_json(in);
+    } else {
+        static_assert(sizeof(T) == 0, "type has no stored JSON form");
+    }
+}
+
+}  // namespace Skorvan
