@@ -1,0 +1,124 @@
+#include "firing/audio_waveform.h"
+
+#include "firing/audio_file_decoder.h"
+#include "model/debug_log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <string>
+
+namespace Skorvan {
+
+namespace {
+
+// Frames decoded per read; large enough that the per-call cost vanishes, small enough to stay in cache.
+constexpr std::size_t frames_per_read = 4096;
+constexpr float sample_to_view = 1.0F / 32768.0F;
+
+}  // namespace
+
+audio_waveform::audio_waveform(const debug_log& dbg_log) : dbg_log_(dbg_log) {}
+
+void audio_waveform::clear()
+{
+    frames_per_second = 0;
+    audio_duration = 0.0;
+    frames_recorded = 0;
+    recorded_frame_time = 0.0;
+    waveforms.clear();
+    waveform_merged_index = 0;
+    frames_recorded_view = 0;
+    recorded_frame_time_view = 0.0;
+    waveforms_view.clear();
+}
+
+std::int32_t audio_waveform::load_waveform(const std::filesystem::path& file)
+{
+    clear();
+    audio_file_decoder decoder;
+    if (decoder.open(file, decoded_frames_per_second) != 0) {
+        dbg_log_.log("audio_waveform: unable to read audio: " + decoder.error());
+        return -1;
+    }
+    const std::int32_t channel_count = decoder.channels();
+    const double duration = decoder.duration();
+    const double frames = std::trunc(decoder.frames_per_second() * duration);
+    // Without channels or frames there is nothing to average or to time, so such a file is refused.
+    if (channel_count <= 0 || !std::isfinite(frames) || frames < 1.0 ||
+        frames > static_cast<double>(std::numeric_limits<std::uint32_t>::max())) {
+        dbg_log_.log("audio_waveform: unable to read audio: no channels or no frames, channels: " +
+                     std::to_string(channel_count) + ", duration: " + std::to_string(duration));
+        return -1;
+    }
+
+    try {
+        const auto frame_count = static_cast<std::uint32_t>(frames);
+        const auto channels = static_cast<std::size_t>(channel_count);
+        std::vector<std::vector<std::int16_t>> samples(channels + 1, std::vector<std::int16_t>(frame_count));
+        std::vector<std::int16_t> block(frames_per_read * channels);
+        std::size_t frame = 0;
+        while (frame < frame_count) {
+            const std::size_t got = decoder.read_frames(block);
+            if (got == 0) {
+                break;  // frames the decoder never delivered stay silent
+            }
+            const std::size_t used = std::min<std::size_t>(got, frame_count - frame);
+            const std::int16_t* in = block.data();
+            std::int16_t* merged = samples[channels].data() + frame;
+            for (std::size_t i = 0; i < used; ++i) {
+                std::int32_t sum = 0;
+                for (std::size_t c = 0; c < channels; ++c) {
+                    samples[c][frame + i] = *in;
+                    sum += *in++;
+                }
+                merged[i] = static_cast<std::int16_t>(sum / channel_count);
+            }
+            frame += used;
+        }
+
+        frames_per_second = decoder.frames_per_second();
+        audio_duration = duration;
+        frames_recorded = frame_count;
+        recorded_frame_time = audio_duration / frames_recorded;
+        waveform_merged_index = channel_count;
+        waveforms.reserve(samples.size());
+        for (auto& channel : samples) {
+            waveforms.push_back(std::make_shared<const std::vector<std::int16_t>>(std::move(channel)));
+        }
+        create_view(recorded_frame_time);
+    } catch (const std::bad_alloc&) {
+        clear();
+        dbg_log_.log("audio_waveform: unable to read audio: not enough memory for " + std::to_string(frames) + " frames");
+        return -1;
+    }
+    return 0;
+}
+
+void audio_waveform::create_view(double seconds_per_point)
+{
+    waveforms_view.clear();
+    frames_recorded_view = 0;
+    recorded_frame_time_view = 0.0;
+    if (frames_recorded == 0) {
+        return;
+    }
+    // Clamped so a huge or invalid resolution still gives at least one point, never an overflow.
+    const double frames_per_point = seconds_per_point / recorded_frame_time;
+    const std::uint64_t step = std::isfinite(frames_per_point) && frames_per_point > 1.0
+                                   ? static_cast<std::uint64_t>(std::min(frames_per_point, 4294967296.0))
+                                   : 1U;
+    frames_recorded_view = static_cast<std::uint32_t>((static_cast<std::uint64_t>(frames_recorded) + step) / step);
+    recorded_frame_time_view = audio_duration / frames_recorded_view;
+    waveforms_view.reserve(waveforms.size());
+    for (const auto& channel : waveforms) {
+        std::vector<float> view(frames_recorded_view);
+        for (std::uint64_t i = 0; i * step < frames_recorded; ++i) {
+            view[i] = static_cast<float>((*channel)[i * step]) * sample_to_view;
+        }
+        waveforms_view.push_back(std::move(view));
+    }
+}
+
+}  // namespace Skorvan
