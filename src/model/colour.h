@@ -2,6 +2,11 @@
 
 #include <cstdint>
 
+namespace Skorvan {
+class json_writer;
+class json_reader;
+}  // namespace Skorvan
+
 namespace Skorvan::DataModels {
 
 // The stored colour of a coloured site-plan item. Each channel is meant to lie in 0..255; the
@@ -19,6 +24,10 @@ struct colour {
         : r(red), g(green), b(blue), a(alpha)
     {
     }
+
+    // Stored as {"r", "g", "b", "a"}.
+    void write_json(json_writer& out) const;
+    void read_json(json_reader& in);
 
     friend bool operator==(const colour&, const colour&) = default;
 };

@@ -7,6 +7,11 @@
 #include <memory>
 #include <span>
 
+namespace Skorvan {
+class json_writer;
+class json_reader;
+}  // namespace Skorvan
+
 namespace Skorvan::DataModels {
 
 // A cue of a firing unit that the cue tests skip. Both values are 0-based.
@@ -17,6 +22,9 @@ public:
 
     std::uint16_t unit_address = 0;
     std::int32_t cue = 0;
+
+    void write_json(json_writer& out) const;
+    void read_json(json_reader& in);
 
     // The first entry with both values equal, or none.
     static std::shared_ptr<cue_ignore_entry> find_entry(std::span<const std::shared_ptr<cue_ignore_entry>> entries,

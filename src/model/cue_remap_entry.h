@@ -7,6 +7,11 @@
 #include <memory>
 #include <span>
 
+namespace Skorvan {
+class json_writer;
+class json_reader;
+}  // namespace Skorvan
+
 namespace Skorvan::DataModels {
 
 // Fires the fire file's cue (from address, from cue) on (to address, to cue) instead. Addresses and
@@ -39,6 +44,10 @@ public:
     {
         return mapped_from_firing_address_ == firing_address && mapped_from_cue_ == cue;
     }
+
+    // The display values are written too, and ignored when read.
+    void write_json(json_writer& out) const;
+    void read_json(json_reader& in);
 
     // The first entry whose from pair, or failing that whose to pair, is (firing_address, cue),
     // tested entry by entry in list order; none when no entry matches.

@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+namespace Skorvan {
+class json_writer;
+class json_reader;
+}  // namespace Skorvan
+
 namespace Skorvan::DataModels {
 
 // The firing schedule that passes from show design to show firing, with its pause points, named
@@ -46,6 +51,11 @@ public:
     std::optional<std::vector<fire_file_pause_point>> pause_points;
     std::optional<std::vector<fire_file_safety_group_item>> material_safety_groups = std::vector<fire_file_safety_group_item>();
     std::optional<std::vector<fire_file_safety_group_item>> position_safety_groups = std::vector<fire_file_safety_group_item>();
+
+    // The stored record; `audio_waveforms` is always written as null and never read, because the
+    // samples follow the record in the file.
+    void write_json(json_writer& out) const;
+    void read_json(json_reader& in);
 
     // The schedule; none until one is set.
     const std::shared_ptr<observable_collection<fire_file_cue>>& cues() const { return cues_; }

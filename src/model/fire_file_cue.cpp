@@ -1,5 +1,7 @@
 #include "model/fire_file_cue.h"
 
+#include "model/json_record.h"
+
 namespace Skorvan::DataModels {
 
 namespace {
@@ -42,6 +44,18 @@ void fire_file_cue::set_changes(std::shared_ptr<fire_file_cue_content> content)
         changes_hook_ = changes_->PropertyChanged.subscribe(
             [this](const bindable&, std::string_view) { OnPropertyChanged("changes"); });
     }
+}
+
+void fire_file_cue::write_json(json_writer& out) const
+{
+    out.field("original", original_).field("changes", changes_);
+}
+
+void fire_file_cue::read_json(json_reader& in)
+{
+    using content_ptr = std::shared_ptr<fire_file_cue_content>;
+    in.property<content_ptr>("original", [this](content_ptr content) { set_original(std::move(content)); })
+        .property<content_ptr>("changes", [this](content_ptr content) { set_changes(std::move(content)); });
 }
 
 std::vector<std::shared_ptr<fire_file_cue>> fire_file_cue::fire_file_cue_find(

@@ -9,6 +9,11 @@
 #include <span>
 #include <vector>
 
+namespace Skorvan {
+class json_writer;
+class json_reader;
+}  // namespace Skorvan
+
 namespace Skorvan::DataModels {
 
 // One scheduled cue of a fire file: its content as designed and as the firing page uses it. A
@@ -31,6 +36,9 @@ public:
     // Follows the new content: each of its property changes is announced by the cue as "changes".
     // Storing itself announces nothing.
     void set_changes(std::shared_ptr<fire_file_cue_content> content);
+
+    void write_json(json_writer& out) const;
+    void read_json(json_reader& in);
 
     // Every cue, in order, whose changes or whose original content has that address and cue.
     static std::vector<std::shared_ptr<fire_file_cue>> fire_file_cue_find(

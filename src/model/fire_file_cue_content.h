@@ -6,6 +6,11 @@
 #include <optional>
 #include <string>
 
+namespace Skorvan {
+class json_writer;
+class json_reader;
+}  // namespace Skorvan
+
 namespace Skorvan::DataModels {
 
 // What one scheduled cue fires, where and when: as designed (a cue's `original`) or as the firing
@@ -40,6 +45,9 @@ public:
     std::int32_t cue() const { return cue_; }
     void set_firing_address(std::uint16_t value) { set_property(firing_address_, value, "firing_address"); }
     void set_cue(std::int32_t value) { set_property(cue_, value, "cue"); }
+
+    void write_json(json_writer& out) const;
+    void read_json(json_reader& in);
 
     // 1-based, as shown; the address wraps as an unsigned 16-bit value.
     std::uint16_t firing_address_display() const { return static_cast<std::uint16_t>(firing_address_ + 1U); }

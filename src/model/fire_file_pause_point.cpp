@@ -1,9 +1,21 @@
 #include "model/fire_file_pause_point.h"
 
+#include "model/json_record.h"
+
 #include <cmath>
 #include <cstdio>
 
 namespace Skorvan::DataModels {
+
+void fire_file_pause_point::write_json(json_writer& out) const
+{
+    out.field("hint", hint).field("pause_point", pause_point).field("pause_type", pause_type);
+}
+
+void fire_file_pause_point::read_json(json_reader& in)
+{
+    in.field("hint", hint).field("pause_point", pause_point).field("pause_type", pause_type);
+}
 
 std::string fire_file_pause_point::pause_point_str() const
 {

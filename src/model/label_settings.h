@@ -4,6 +4,11 @@
 
 #include <string>
 
+namespace Skorvan {
+class json_writer;
+class json_reader;
+}  // namespace Skorvan
+
 namespace Skorvan::DataModels {
 
 // The print adjustments of one label sheet type, in millimetres. Every adjustment stays within
@@ -31,6 +36,11 @@ public:
     void set_label_height_adj_mm(double value) { set_adjustment(label_height_adj_mm_, value, "label_height_adj_mm"); }
     void set_column_adj_mm(double value) { set_adjustment(column_adj_mm_, value, "column_adj_mm"); }
     void set_row_adj_mm(double value) { set_adjustment(row_adj_mm_, value, "row_adj_mm"); }
+
+    // Stored by the properties, read through the setters, so a stored value beyond the bounds
+    // reads as the nearer bound.
+    void write_json(json_writer& out) const;
+    void read_json(json_reader& in);
 
     // The adjustments in device-independent pixels (1/96 inch).
     double top_adj_dips() const { return to_dips(top_adj_mm_); }

@@ -8,6 +8,11 @@
 #include <optional>
 #include <string>
 
+namespace Skorvan {
+class json_writer;
+class json_reader;
+}  // namespace Skorvan
+
 namespace Skorvan::PlacementSurface {
 
 // The flat saved form of one site-plan item. One record type serves every kind of item; each kind
@@ -54,6 +59,9 @@ struct placement_item_state {
     std::int32_t text_wrapping = 0;
     // The text as entered, merge tags unexpanded.
     std::optional<std::string> text;
+
+    void write_json(json_writer& out) const;
+    void read_json(json_reader& in);
 
     friend bool operator==(const placement_item_state&, const placement_item_state&) = default;
 };

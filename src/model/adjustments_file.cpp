@@ -1,0 +1,58 @@
+#include "model/adjustments_file.h"
+
+#include "build_settings.h"
+#include "model/data_file.h"
+#include "model/json_record.h"
+
+#include <vector>
+
+namespace Skorvan::DataModels {
+
+namespace {
+
+constexpr std::int32_t written_version = 1;
+
+}  // namespace
+
+void adjustments_file_format::write_json(json_writer& out) const
+{
+    out.field("file_version", file_version)
+        .field("cue_remap_list", cue_remap_list)
+        .field("cue_ignore_list", cue_ignore_list)
+        .field("pin_board_firing_address_positions_list", pin_board_firing_address_positions_list);
+}
+
+void adjustments_file_format::read_json(json_reader& in)
+{
+    in.field("file_version", file_version)
+        .field("cue_remap_list", cue_remap_list)
+        .field("cue_ignore_list", cue_ignore_list)
+        .field("pin_board_firing_address_positions_list", pin_board_firing_address_positions_list);
+}
+
+std::int32_t adjustments_file::save_adjustments_file(const observable_collection<cue_remap_entry>& cue_remap_list,
+                                                     const observable_collection<cue_ignore_entry>& cue_ignore_list,
+                                                     std::span<const std::uint16_t> pin_board_firing_address_positions_list,
+                                                     const std::filesystem::path& file)
+{
+    try {
+        // Written from the caller's lists directly, in the record's member order.
+        json_writer out;
+        out.field("file_version", written_version)
+            .field("cue_remap_list", cue_remap_list)
+            .field("cue_ignore_list", cue_ignore_list)
+            .field("pin_board_firing_address_positions_list",
+                   std::vector<std::uint16_t>(pin_board_firing_address_positions_list.begin(),
+                                              pin_board_firing_address_positions_list.end()));
+        return data_file::export_record(file, build_settings::adjustments_file_key, out.take());
+    } catch (...) {
+        return -1;
+    }
+}
+
+std::optional<adjustments_file_format> adjustments_file::load_adjustments_file(const std::filesystem::path& file)
+{
+    return data_file::import_record<adjustments_file_format>(file, build_settings::adjustments_file_key);
+}
+
+}  // namespace Skorvan::DataModels

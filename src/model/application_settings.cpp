@@ -1,0 +1,27 @@
+#include "model/application_settings.h"
+
+#include "model/json_record.h"
+
+namespace Skorvan::DataModels {
+
+std::shared_ptr<label_settings> application_settings::find_label_settings(std::string_view label_type) const
+{
+    for (const auto& entry : labels_settings) {
+        if (entry && entry->label_type() == label_type) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+void application_settings::write_json(json_writer& out) const
+{
+    out.field("labels_settings", labels_settings);
+}
+
+void application_settings::read_json(json_reader& in)
+{
+    in.field("labels_settings", labels_settings);
+}
+
+}  // namespace Skorvan::DataModels

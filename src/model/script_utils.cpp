@@ -1,0 +1,44 @@
+#include "model/script_utils.h"
+
+#include "build_settings.h"
+#include "model/data_file.h"
+#include "model/json_record.h"
+
+namespace Skorvan::DataModels {
+
+void script_file::write_json(json_writer& out) const
+{
+    out.field("file_version", file_version).field("script_content", script_content);
+}
+
+void script_file::read_json(json_reader& in)
+{
+    in.field("file_version", file_version).field("script_content", script_content);
+}
+
+std::int32_t script_utils::save_script(const script& s, const std::filesystem::path& file) noexcept
+{
+    try {
+        // Written from the caller's record directly: a large show is not copied to be saved.
+        json_writer out;
+        out.field("file_version", script_file::current_version).field("script_content", s);
+        return data_file::export_record(file, build_settings::script_file_key, out.take());
+    } catch (...) {
+        return -1;
+    }
+}
+
+std::optional<script_file> script_utils::load_script_file(const std::filesystem::path& file) noexcept
+{
+    try {
+        auto loaded = data_file::import_record<script_file>(file, build_settings::script_file_key);
+        if (!loaded || !loaded->script_content) {
+            return std::nullopt;
+        }
+        return loaded;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace Skorvan::DataModels
