@@ -1,0 +1,40 @@
+#pragma once
+
+// Pages name their icons as glyphs of an icon font. This table maps each glyph in use to an icon of
+// the freely licensed Adwaita theme (Debian package adwaita-icon-theme), with one of Qt's standard
+// icons where the theme is not installed. A page that needs a new glyph adds one row here.
+
+#include <QIcon>
+#include <QStyle>
+
+#include <array>
+#include <string_view>
+
+namespace Skorvan {
+
+struct icon_glyph {
+    std::string_view font_family;
+    char32_t code_point;
+    std::string_view theme_icon;
+    QStyle::StandardPixmap fallback;
+};
+
+inline constexpr std::string_view segoe_mdl2_assets = "Segoe MDL2 Assets";
+inline constexpr std::string_view wingdings = "Wingdings";
+
+inline constexpr std::array icon_glyphs{
+    icon_glyph{segoe_mdl2_assets, U'\uECF0', "network-wired-symbolic", QStyle::SP_DriveNetIcon},
+    icon_glyph{segoe_mdl2_assets, U'\uEDA2', "network-wireless-symbolic", QStyle::SP_ComputerIcon},
+    icon_glyph{segoe_mdl2_assets, U'\uEB3C', "applications-graphics-symbolic", QStyle::SP_FileDialogDetailedView},
+    icon_glyph{wingdings, U'M', "dialog-warning-symbolic", QStyle::SP_MessageBoxWarning},
+    icon_glyph{segoe_mdl2_assets, U'\uE713', "preferences-system-symbolic", QStyle::SP_FileDialogListView},
+};
+
+// The table row of a glyph, or none when the glyph is not in the table.
+const icon_glyph* find_icon_glyph(std::string_view font_family, char32_t code_point);
+
+// The icon of a glyph; an empty icon for a glyph that is not in the table. Needs the application
+// object.
+QIcon glyph_icon(std::string_view font_family, char32_t code_point);
+
+}  // namespace Skorvan

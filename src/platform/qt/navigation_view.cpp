@@ -1,0 +1,101 @@
+#include "platform/qt/navigation_view.h"
+
+#include "platform/qt/exception_boundary.h"
+#include "platform/qt/icon_glyphs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace Skorvan {
+
+namespace {
+
+constexpr int pane_width = 220;
+constexpr int icon_size = 24;
+constexpr qreal header_scale = 1.8;
+
+}  // namespace
+
+navigation_view::navigation_view(const QString& object_name, QWidget* parent)
+    : QWidget(parent),
+      host_(*this),
+      list_(new QListWidget(this)),
+      header_(new QLabel(this)),
+      content_(new QStackedWidget(this))
+{
+    setObjectName(object_name + QStringLiteral("_frame"));
+    list_->setObjectName(object_name);
+    header_->setObjectName(object_name + QStringLiteral("_header"));
+    content_->setObjectName(object_name + QStringLiteral("_content"));
+
+    list_->setFixedWidth(pane_width);
+    list_->setIconSize(QSize(icon_size, icon_size));
+    list_->setSpacing(2);
+    QFont header_font = header_->font();
+    header_font.setPointSizeF(header_font.pointSizeF() * header_scale);
+    header_->setFont(header_font);
+    header_->setVisible(false);
+    // Index 0 stays an empty area: nothing is shown until the user picks an item.
+    content_->addWidget(new QWidget(content_));
+
+    auto* right = new QVBoxLayout();
+    right->addWidget(header_);
+    right->addWidget(content_, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(list_);
+    layout->addLayout(right, 1);
+
+    connect(list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current, QListWidgetItem*) {
+        if (current == nullptr) {
+            return;
+        }
+        const std::string text = current->text().toStdString();
+        run_guarded("navigation selection", [&] { host_.selection_changed(text); });
+    });
+}
+
+std::size_t navigation_view::add_item(navigation_item item)
+{
+    auto* entry = new QListWidgetItem(glyph_icon(item.icon_font_family, item.icon_glyph), QString::fromStdString(item.text));
+    entry->setData(Qt::UserRole, QString::fromStdString(item.object_name));
+    list_->addItem(entry);
+    return host_.add_item(std::move(item));
+}
+
+void navigation_view::set_item_page(std::size_t index, ui_interface* contract, QWidget* widget)
+{
+    if (widget != nullptr && content_->indexOf(widget) < 0) {
+        content_->addWidget(widget);
+    }
+    host_.set_item_page(index, navigation_page{contract, widget});
+}
+
+void navigation_view::select_item(std::size_t index)
+{
+    list_->setCurrentRow(static_cast<int>(index));
+}
+
+void navigation_view::show_page(const navigation_page& page)
+{
+    if (page.widget == nullptr) {
+        content_->setCurrentIndex(0);
+        return;
+    }
+    if (content_->indexOf(page.widget) < 0) {
+        content_->addWidget(page.widget);
+    }
+    content_->setCurrentWidget(page.widget);
+}
+
+void navigation_view::show_header(const std::optional<std::string>& header)
+{
+    header_->setVisible(header.has_value());
+    header_->setText(header ? QString::fromStdString(*header) : QString());
+}
+
+}  // namespace Skorvan

@@ -1,0 +1,93 @@
+#include "platform/qt/qt_file_picker_service.h"
+
+#include "platform_qt/qt_test_application.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace Skorvan {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(file_picker_filters, become_qt_name_filters)
+{
+    EXPECT_EQ(open_name_filters(open_file_request{{".skf"}}), QStringList{QStringLiteral("Files (*.skf)")});
+    EXPECT_EQ(open_name_filters(open_file_request{{".csv", ".txt"}}), QStringList{QStringLiteral("Files (*.csv *.txt)")});
+    EXPECT_EQ(open_name_filters(open_file_request{{"*"}}), QStringList{QStringLiteral("Files (*)")});
+    EXPECT_EQ(open_name_filters(open_file_request{}), QStringList{QStringLiteral("All files (*)")});
+
+    save_file_request save;
+    save.file_type_choices = {{"Skorvan script", {".sks"}}, {"Skorvan fire file", {".skf"}}};
+    EXPECT_EQ(save_name_filters(save),
+              (QStringList{QStringLiteral("Skorvan script (*.sks)"), QStringLiteral("Skorvan fire file (*.skf)")}));
+}
+
+class qt_file_picker_service_test : public ::testing::Test {
+protected:
+    qt_file_picker_service_test()
+    {
+        folder = std::filesystem::temp_directory_path() / ("skorvan_picker_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "show.skf") << "x";
+    }
+    ~qt_file_picker_service_test() override
+    {
+        testing::process_posted_events();
+        std::filesystem::remove_all(folder);
+    }
+
+    QApplication& app = testing::qt_test_application();  // before any widget
+    QWidget window;
+    qt_file_picker_service pickers{&window};
+    std::filesystem::path folder;
+    std::vector<picked_path> results;
+    file_picker_service::completion record = [this](picked_path p) { results.push_back(std::move(p)); };
+};
+
+TEST_F(qt_file_picker_service_test, an_accepted_open_picker_gives_the_chosen_file)
+{
+    pickers.pick_open_file(open_file_request{{".skf"}}, record);
+    QFileDialog* dialog = pickers.open_picker();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    dialog->setDirectory(QString::fromStdString(folder.string()));
+    dialog->selectFile(QString::fromStdString((folder / "show.skf").string()));
+    static_cast<QDialog*>(dialog)->accept();
+    EXPECT_THAT(results, ElementsAre(picked_path(folder / "show.skf")));
+}
+
+TEST_F(qt_file_picker_service_test, a_cancelled_picker_gives_nothing)
+{
+    pickers.pick_folder(folder_request{}, record);
+    ASSERT_NE(pickers.open_picker(), nullptr);
+    EXPECT_EQ(pickers.open_picker()->fileMode(), QFileDialog::Directory);
+    pickers.open_picker()->reject();
+    EXPECT_THAT(results, ElementsAre(std::nullopt));
+}
+
+TEST_F(qt_file_picker_service_test, a_save_picker_offers_the_name_and_adds_the_extension)
+{
+    save_file_request save;
+    save.suggested_file_name = "new show";
+    save.file_type_choices = {{"Skorvan script", {".sks"}}};
+    pickers.pick_save_file(save, record);
+    QFileDialog* dialog = pickers.open_picker();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("sks"));
+    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Skorvan script (*.sks)")});
+    dialog->reject();
+}
+
+}  // namespace
+}  // namespace Skorvan
