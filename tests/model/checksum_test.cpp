@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,7 @@ std::vector<std::uint8_t> bytes_of(std::string_view text)
 }
 
 struct check_value {
+    std::string_view name;
     std::string_view input;
     std::uint16_t crc16;
     std::uint32_t crc32;
@@ -30,9 +32,10 @@ TEST_P(ChecksumCheckValues, MatchPublishedValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ChecksumCheckValues,
-                         ::testing::Values(check_value{"123456789", 0x374B, 0xD202D277},
-                                           check_value{"abc", 0x4957, 0x359A672F},
-                                           check_value{"", 0xFFFF, 0xFFFFFFFF}));
+                         ::testing::Values(check_value{"digits_1_to_9", "123456789", 0x374B, 0xD202D277},
+                                           check_value{"abc", "abc", 0x4957, 0x359A672F},
+                                           check_value{"empty", "", 0xFFFF, 0xFFFFFFFF}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Crc16, TableIsByteSwappedModbus)
 {
