@@ -1,0 +1,52 @@
+#pragma once
+
+#include "devices/comms_quality.h"
+#include "model/bindable.h"
+#include "platform/completion.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Skorvan::DataModels {
+
+// The bindable base of both interface-unit models. It holds what every interface unit reports in
+// the common status header and the activity indicator the device pages show as a lamp:
+//   0 a request is under way, 1 the last request got an accepted answer, -1 it did not.
+// Setters announce the property's own name only when the value changes, on the calling thread.
+class interface_unit : public bindable {
+public:
+    static constexpr std::uint32_t serial_number_unknown = 0xFFFFFFFF;
+    static constexpr std::uint16_t firmware_version_unknown = 0xFFFF;
+
+    interface_unit() = default;
+    interface_unit(const interface_unit&) = delete;
+    interface_unit& operator=(const interface_unit&) = delete;
+
+    std::uint32_t serial_number() const { return serial_number_private_; }
+    void set_serial_number(std::uint32_t value) { set_property(serial_number_private_, value, "serial_number"); }
+    std::uint16_t firmware_version() const { return firmware_version_private_; }
+    void set_firmware_version(std::uint16_t value) { set_property(firmware_version_private_, value, "firmware_version"); }
+    std::int32_t comms_activity_indicator() const { return comms_activity_indicator_private_; }
+    void set_comms_activity_indicator(std::int32_t value)
+    {
+        set_property(comms_activity_indicator_private_, value, "comms_activity_indicator");
+    }
+
+    virtual comms_quality_result comms_quality_get() const = 0;
+    // The display_name and arm_lock_state properties ("arm_lock_state" is announced on change).
+    virtual std::string get_display_name() const = 0;
+    // True when the unit permits arming; a unit without an arm lock always does.
+    virtual bool get_arm_lock_state() const { return true; }
+    virtual void set_arm_lock_state(bool value) = 0;
+    // Polls the unit's status; true when it answered with a usable status.
+    virtual completion<bool> status_update() = 0;
+    // Ends the unit: it leaves what it joined and releases its port. Later calls do nothing.
+    virtual void destroy() {}
+
+private:
+    std::uint32_t serial_number_private_ = serial_number_unknown;
+    std::int32_t comms_activity_indicator_private_ = 0;
+    std::uint16_t firmware_version_private_ = firmware_version_unknown;
+};
+
+}  // namespace Skorvan::DataModels

@@ -1,0 +1,85 @@
+#pragma once
+
+// A control interface unit model wired to a unit simulator over a pseudo-terminal, with a manual
+// UI thread. The unit's own requests run on the real clock (the simulator answers at once); UI
+// timers such as the keep-awake run on `ui_clock`, which also stamps what the simulator receives.
+//
+//     brannock_rig rig;
+//     rig.link_up();                                   // the unit's port is open and reading
+//     EXPECT_TRUE(rig.run(rig.unit->status_update()));
+
+#include "devices/brannock.h"
+#include "devices/unit_protocol_mux.h"
+#include "model/debug_log.h"
+#include "support/manual_wait_clock.h"
+#include "support/pumped_ui_dispatcher.h"
+#include "support/unit_simulator/simulated_brannock.h"
+#include "support/unit_simulator/unit_simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Skorvan::testing {
+
+struct brannock_rig {
+    explicit brannock_rig(unit_protocol_mux& shared_mux) : firing_mux(shared_mux) { create(); }
+
+    ~brannock_rig()
+    {
+        if (unit) {
+            unit->destroy();
+        }
+        ui.run_until_idle();
+        unit.reset();
+        ui.run_until_idle();  // continuations the teardown released
+    }
+
+    void create()
+    {
+        unit = std::make_unique<DataModels::brannock>(log, serial_port_device_info{sim.port_path(), "Skorvan CIU", true},
+                                                      firing_mux, ui);
+    }
+
+    simulated_brannock& sim_unit() { return sim.interface_unit_as<simulated_brannock>(); }
+
+    // Returns once the unit's port reads: an extension frame written now comes back once it is open.
+    void link_up()
+    {
+        const byte_vector probe{0xE1, 0xE2};
+        sim.send_interface_frame(sim_interface::extension, probe);
+        ASSERT_TRUE(sim.wait_until([&](const auto& frames) {
+            for (const auto& frame : frames) {
+                if (frame.mask == sim_interface::extension && frame.payload == probe) {
+                    return true;
+                }
+            }
+            return false;
+        })) << "the unit never opened its port";
+    }
+
+    template <class T>
+    typename completion<T>::value_type run(completion<T> pending)
+    {
+        EXPECT_TRUE(ui.run_until([&] { return pending.ready(); })) << "operation never finished";
+        return pending.wait();
+    }
+
+    // Sets the simulated unit's firmware version and lets the model learn it from a status poll.
+    void poll_with_firmware(std::uint16_t version)
+    {
+        auto status = sim_unit().status();
+        status.header.firmware_version = version;
+        sim_unit().set_status(status);
+        ASSERT_TRUE(run(unit->status_update()));
+    }
+
+    debug_log log;
+    manual_wait_clock ui_clock;
+    pumped_ui_dispatcher ui{ui_clock};
+    unit_simulator sim{std::make_unique<simulated_brannock>(), ui_clock};
+    unit_protocol_mux& firing_mux;
+    std::unique_ptr<DataModels::brannock> unit;
+};
+
+}  // namespace Skorvan::testing

@@ -1,0 +1,74 @@
+#pragma once
+
+// A manual UI dispatcher that the test thread can pump until something holds, waking as soon as a
+// background thread (a serial reader, a multiplexer worker) posts, instead of sleeping:
+//
+//     manual_wait_clock clock;
+//     pumped_ui_dispatcher ui(clock);
+//     auto done = unit->status_update();              // resumes through `ui`
+//     ASSERT_TRUE(ui.run_until([&] { return done.ready(); }));
+//
+// The limit is real time and only bounds a test that would otherwise hang; time-outs of the code
+// under test run on `clock`.
+
+#include "support/manual_ui_dispatcher.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+namespace Skorvan::testing {
+
+class pumped_ui_dispatcher final : public ui_dispatcher {
+public:
+    explicit pumped_ui_dispatcher(manual_wait_clock& clock) : inner_(clock) {}
+
+    void post(priority level, std::function<void()> work) override
+    {
+        inner_.post(level, std::move(work));
+        {
+            const std::lock_guard lock(mutex_);
+            ++posts_;
+        }
+        posted_.notify_all();
+    }
+
+    std::unique_ptr<ui_timer> create_timer() override { return inner_.create_timer(); }
+
+    std::size_t run_until_idle() { return inner_.run_until_idle(); }
+    void advance(std::chrono::steady_clock::duration by) { inner_.advance(by); }
+    std::size_t pending() const { return inner_.pending(); }
+
+    // Runs posted work until `done` holds; false if it still does not after `limit`.
+    bool run_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (true) {
+            std::uint64_t seen = 0;
+            {
+                const std::lock_guard lock(mutex_);
+                seen = posts_;
+            }
+            inner_.run_until_idle();
+            if (done()) {
+                return true;
+            }
+            std::unique_lock lock(mutex_);
+            if (!posted_.wait_until(lock, deadline, [&] { return posts_ != seen; })) {
+                lock.unlock();
+                inner_.run_until_idle();
+                return done();
+            }
+        }
+    }
+
+private:
+    manual_ui_dispatcher inner_;
+    std::mutex mutex_;  // guards posts_
+    std::condition_variable posted_;
+    std::uint64_t posts_ = 0;
+};
+
+}  // namespace Skorvan::testing
