@@ -224,7 +224,7 @@ std::optional<std::string> csv_import_values::parse_date_time(std::string_view t
             return std::nullopt;
         }
     }
-    char stored[32];
+    char stored[64];
     std::snprintf(stored, sizeof stored, "%04d-%02d-%02d %02d:%02d:%02d", *year, *month, *day, hour, minute, second);
     return std::string(stored);
 }

@@ -72,8 +72,14 @@ bool sync_folder(const std::filesystem::path& folder)
 std::filesystem::path temporary_name(const std::filesystem::path& target, int attempt)
 {
     static std::atomic<unsigned> counter{0};
-    std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter++) + "-" + std::to_string(attempt);
+    std::string name(".");
+    name.append(target.filename().string());
+    name.append(".tmp-");
+    name.append(std::to_string(::getpid()));
+    name.push_back('-');
+    name.append(std::to_string(counter++));
+    name.push_back('-');
+    name.append(std::to_string(attempt));
     return target.parent_path() / name;
 }
 
