@@ -44,9 +44,14 @@ struct brannock_rig {
     simulated_brannock& sim_unit() { return sim.interface_unit_as<simulated_brannock>(); }
 
     // Returns once the unit's port reads: an extension frame written now comes back once it is open.
-    void link_up()
+    void link_up() { sync(); }
+
+    // Returns once the unit has handled every byte sent to it so far and everything it wrote before
+    // has arrived: the unit echoes extension frames in order with the rest of its traffic.
+    void sync()
     {
-        const byte_vector probe{0xE1, 0xE2};
+        ++probe_count;
+        const byte_vector probe{0xE1, static_cast<std::uint8_t>(probe_count >> 8), static_cast<std::uint8_t>(probe_count)};
         sim.send_interface_frame(sim_interface::extension, probe);
         ASSERT_TRUE(sim.wait_until([&](const auto& frames) {
             for (const auto& frame : frames) {
@@ -80,6 +85,7 @@ struct brannock_rig {
     unit_simulator sim{std::make_unique<simulated_brannock>(), ui_clock};
     unit_protocol_mux& firing_mux;
     std::unique_ptr<DataModels::brannock> unit;
+    unsigned probe_count = 0;
 };
 
 }  // namespace Skorvan::testing
