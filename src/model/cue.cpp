@@ -24,7 +24,7 @@ const std::string& no_name()
 void cue::set_material(std::shared_ptr<material_item> value)
 {
     set_hooked_property(material_, std::move(value), material_hook_, "material",
-                        lifetime_.weakly([this](const bindable&, std::string_view name) { material_changed(name); }));
+                        [this](const bindable&, std::string_view name) { material_changed(name); });
 }
 
 void cue::material_changed(std::string_view name)
@@ -40,7 +40,7 @@ void cue::material_changed(std::string_view name)
 void cue::set_position(std::shared_ptr<DataModels::position> value)
 {
     set_hooked_property(position_, std::move(value), position_hook_, "position",
-                        lifetime_.weakly([this](const bindable&, std::string_view) { OnPropertyChanged("position"); }));
+                        [this](const bindable&, std::string_view) { OnPropertyChanged("position"); });
 }
 
 void cue::set_sequence(const std::shared_ptr<DataModels::sequence>& value)
@@ -53,11 +53,11 @@ void cue::set_sequence(const std::shared_ptr<DataModels::sequence>& value)
     sequence_hook_.reset();
     sequence_ = value;
     if (value) {
-        sequence_hook_ = value->PropertyChanged.subscribe(lifetime_.weakly([this](const bindable&, std::string_view name) {
+        sequence_hook_ = value->PropertyChanged.subscribe([this](const bindable&, std::string_view name) {
             if (name == "firing_pulse") {
                 OnPropertyChanged("fire_time");
             }
-        }));
+        });
     }
     OnPropertyChanged("sequence");
 }

@@ -2,7 +2,6 @@
 
 #include "model/bindable.h"
 #include "model/coverage_item_interface.h"
-#include "model/holder_lifetime.h"
 #include "model/material_item.h"
 #include "model/position.h"
 
@@ -20,6 +19,11 @@ class sequence;
 // announcements: any material change as "material" (with "fire_time" for "lift_time" and
 // "is_switch" for "is_switch"), any position change as "position", and the sequence's
 // "firing_pulse" as "fire_time".
+//
+// A show holds tens of thousands of cues, so their handlers capture only `this`, which the event
+// keeps without a heap allocation. That is safe because every hook is a subscription member that
+// ends in the destructor, and an event never calls a subscription that has ended, even in the
+// middle of a delivery; cues live on the UI thread.
 class cue : public bindable {
 public:
     cue() = default;
@@ -68,7 +72,6 @@ public:
 private:
     void material_changed(std::string_view name);
 
-    holder_lifetime lifetime_;
     std::shared_ptr<material_item> material_;
     double angle_ = 0.0;
     std::shared_ptr<DataModels::position> position_;
