@@ -50,12 +50,22 @@ navigation_view::navigation_view(const QString& object_name, QWidget* parent)
     layout->addWidget(list_);
     layout->addLayout(right, 1);
 
-    connect(list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current, QListWidgetItem*) {
-        if (current == nullptr) {
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Selection, not the current item: a list that gains the focus makes its first item current
+    // without the user choosing anything.
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = list_->selectedItems();
+        if (chosen.isEmpty()) {
             return;
         }
-        const std::string text = current->text().toStdString();
-        run_guarded("navigation selection", [&] { host_.selection_changed(text); });
+        const std::string text = chosen.front()->text().toStdString();
+        run_guarded("navigation selection", [&] {
+            if (selection_handler_) {
+                selection_handler_(text);
+            } else {
+                host_.selection_changed(text);
+            }
+        });
     });
 }
 
@@ -73,6 +83,11 @@ void navigation_view::set_item_page(std::size_t index, ui_interface* contract, Q
         content_->addWidget(widget);
     }
     host_.set_item_page(index, navigation_page{contract, widget});
+}
+
+void navigation_view::set_selection_handler(selection_handler handler)
+{
+    selection_handler_ = std::move(handler);
 }
 
 void navigation_view::select_item(std::size_t index)

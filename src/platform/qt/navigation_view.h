@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <string>
+
 class QLabel;
 class QListWidget;
 class QStackedWidget;
@@ -26,6 +29,11 @@ public:
     // Selects an item as a click would.
     void select_item(std::size_t index);
 
+    // Where the user's choice goes; by default straight to the host. A page that names its own
+    // selection handler routes the choice through it.
+    using selection_handler = std::function<void(const std::string& selected_text)>;
+    void set_selection_handler(selection_handler handler);
+
     QListWidget* item_list() const { return list_; }
     QLabel* header_label() const { return header_; }
     QStackedWidget* content_area() const { return content_; }
@@ -35,6 +43,7 @@ private:
     void show_header(const std::optional<std::string>& header) override;
 
     navigation_host host_;
+    selection_handler selection_handler_;
     QListWidget* list_;
     QLabel* header_;
     QStackedWidget* content_;

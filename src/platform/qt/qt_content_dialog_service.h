@@ -2,11 +2,11 @@
 
 #include "platform/qt/content_dialog_service.h"
 
+#include <QDialog>
 #include <QPointer>
 
 #include <deque>
 
-class QDialog;
 class QWidget;
 
 namespace Skorvan {

@@ -2,9 +2,9 @@
 
 #include "platform/qt/file_picker_service.h"
 
+#include <QFileDialog>
 #include <QPointer>
 
-class QFileDialog;
 class QWidget;
 
 namespace Skorvan {

@@ -1,0 +1,232 @@
+#include "platform/qt/qt_audio_graph.h"
+
+#include "platform/audio_speed_resampler.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QCoreApplication>
+#include <QIODevice>
+#include <QMediaDevices>
+#include <QMetaObject>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace Skorvan {
+
+namespace {
+
+// What the sink may ask for in one read is bounded by its buffer; this is only the value we
+// report as available, so a pulling sink never thinks the stream has ended.
+constexpr qint64 always_available_bytes = 1 << 20;
+
+// The frame input node is the sink's data source: the player queues frames from its task, the
+// sink pulls on the graph's thread.
+class qt_frame_input_node final : public QIODevice, public audio_frame_input_node {
+public:
+    qt_frame_input_node(std::int32_t channels, QAudioFormat::SampleFormat output_format)
+        : channels_(static_cast<std::size_t>(channels)), output_format_(output_format), resampler_(channels)
+    {
+        QIODevice::open(QIODevice::ReadOnly);
+    }
+
+    void add_frame(audio_frame frame) override
+    {
+        const std::lock_guard lock(queue_mutex_);
+        resampler_.add_frame(std::move(frame));
+    }
+
+    void set_playback_speed_factor(double factor) override
+    {
+        const std::lock_guard lock(queue_mutex_);
+        resampler_.set_speed(factor);
+    }
+
+    void reset() override
+    {
+        const std::lock_guard lock(queue_mutex_);
+        resampler_.reset();
+    }
+
+    void set_frame_completed_handler(std::function<void()> handler) override
+    {
+        const std::lock_guard lock(handler_mutex_);
+        handler_ = std::move(handler);
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return always_available_bytes + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 max_bytes) override
+    {
+        const std::size_t bytes_per_sample = output_format_ == QAudioFormat::Float ? sizeof(float) : sizeof(std::int16_t);
+        const std::size_t frames = static_cast<std::size_t>(max_bytes) / (bytes_per_sample * channels_);
+        rendered_.resize(frames * channels_);
+        std::size_t finished = 0;
+        {
+            const std::lock_guard lock(queue_mutex_);
+            finished = resampler_.render(rendered_);
+        }
+        write_samples(data);
+        if (finished > 0) {
+            // Held while calling, so a handler that was replaced is never called afterwards.
+            const std::lock_guard lock(handler_mutex_);
+            for (std::size_t i = 0; i < finished && handler_; ++i) {
+                handler_();
+            }
+        }
+        return static_cast<qint64>(rendered_.size() * bytes_per_sample);
+    }
+
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    void write_samples(char* data) const
+    {
+        if (output_format_ == QAudioFormat::Float) {
+            std::memcpy(data, rendered_.data(), rendered_.size() * sizeof(float));
+            return;
+        }
+        for (std::size_t i = 0; i < rendered_.size(); ++i) {
+            const float scaled = std::clamp(rendered_[i] * 32768.0F, -32768.0F, 32767.0F);
+            const auto sample = static_cast<std::int16_t>(std::lround(scaled));
+            std::memcpy(data + i * sizeof(sample), &sample, sizeof(sample));
+        }
+    }
+
+    const std::size_t channels_;
+    const QAudioFormat::SampleFormat output_format_;
+    std::mutex queue_mutex_;  // guards resampler_
+    audio_speed_resampler resampler_;
+    std::mutex handler_mutex_;  // guards handler_
+    std::function<void()> handler_;
+    std::vector<float> rendered_;  // used on the graph's thread only
+};
+
+class qt_audio_graph final : public audio_graph {
+public:
+    explicit qt_audio_graph(std::int32_t samples_per_quantum) : samples_per_quantum_(samples_per_quantum)
+    {
+        thread_.setObjectName(QStringLiteral("audio graph"));
+        thread_.start();
+        context_.moveToThread(&thread_);
+    }
+
+    qt_audio_graph(const qt_audio_graph&) = delete;
+    qt_audio_graph& operator=(const qt_audio_graph&) = delete;
+
+    ~qt_audio_graph() override
+    {
+        on_graph_thread([this] {
+            if (sink_) {
+                sink_->stop();
+            }
+            sink_.reset();
+            node_.reset();
+        });
+        thread_.quit();
+        thread_.wait();
+    }
+
+    std::int32_t samples_per_quantum() const override { return samples_per_quantum_; }
+
+    audio_graph_status create_device_output_node() override
+    {
+        bool found = false;
+        on_graph_thread([this, &found] {
+            device_ = QMediaDevices::defaultAudioOutput();
+            found = !device_.isNull();
+        });
+        return found ? audio_graph_status::success : audio_graph_status::device_not_available;
+    }
+
+    audio_frame_input_node* create_frame_input_node(const audio_pcm_format& format) override
+    {
+        if (node_ || format.channels <= 0 || format.frames_per_second <= 0 || format.bits_per_sample != 16) {
+            return nullptr;
+        }
+        on_graph_thread([this, &format] {
+            if (device_.isNull()) {
+                return;
+            }
+            QAudioFormat output;
+            output.setSampleRate(format.frames_per_second);
+            output.setChannelCount(format.channels);
+            output.setSampleFormat(QAudioFormat::Float);
+            if (!device_.isFormatSupported(output)) {
+                output.setSampleFormat(QAudioFormat::Int16);
+                if (!device_.isFormatSupported(output)) {
+                    return;
+                }
+            }
+            node_ = std::make_unique<qt_frame_input_node>(format.channels, output.sampleFormat());
+            sink_ = std::make_unique<QAudioSink>(device_, output);
+        });
+        return node_.get();
+    }
+
+    void start() override
+    {
+        on_graph_thread([this] {
+            if (sink_ && node_ && sink_->state() == QAudio::StoppedState) {
+                sink_->start(node_.get());
+            }
+        });
+    }
+
+    void stop() override
+    {
+        on_graph_thread([this] {
+            if (sink_) {
+                sink_->stop();
+            }
+        });
+    }
+
+private:
+    // Runs `work` on the graph's thread and waits for it; the sink and the node live there.
+    template <typename Work>
+    void on_graph_thread(Work&& work)
+    {
+        QMetaObject::invokeMethod(&context_, std::forward<Work>(work), Qt::BlockingQueuedConnection);
+    }
+
+    const std::int32_t samples_per_quantum_;
+    QThread thread_;
+    QObject context_;  // lives on thread_, the target of on_graph_thread
+    QAudioDevice device_;  // set and read on thread_ only
+    // Made, used and destroyed on thread_ only.
+    std::unique_ptr<qt_frame_input_node> node_;
+    std::unique_ptr<QAudioSink> sink_;
+};
+
+}  // namespace
+
+audio_graph_creation qt_audio_graph_factory::create_graph(const audio_graph_settings& settings)
+{
+    audio_graph_creation creation;
+    if (QCoreApplication::instance() == nullptr) {
+        creation.status = audio_graph_status::unknown_failure;
+        return creation;
+    }
+    if (settings.encoding.frames_per_second <= 0 || settings.encoding.channels <= 0) {
+        creation.status = audio_graph_status::format_not_supported;
+        return creation;
+    }
+    // The sink takes what it is given; the desired quantum is the closest one there is.
+    const std::int32_t quantum = settings.desired_samples_per_quantum > 0 ? settings.desired_samples_per_quantum
+                                                                          : settings.encoding.frames_per_second / 10;
+    creation.graph = std::make_unique<qt_audio_graph>(quantum);
+    creation.status = audio_graph_status::success;
+    return creation;
+}
+
+}  // namespace Skorvan

@@ -1,0 +1,17 @@
+#include "platform/qt/skorvan_application.h"
+#include "shell/app.h"
+
+#include <QIcon>
+
+int main(int argc, char** argv)
+{
+    Skorvan::skorvan_application application(argc, argv);
+    Skorvan::skorvan_application::setApplicationName(QStringLiteral("Skorvan"));
+    Skorvan::skorvan_application::setDesktopFileName(QStringLiteral("skorvan"));
+    Skorvan::skorvan_application::setWindowIcon(QIcon(QStringLiteral(":/skorvan/skorvan.svg")));
+
+    Skorvan::App app;
+    app.OnLaunched();
+    const int code = Skorvan::skorvan_application::exec();
+    return code != 0 ? code : app.exit_code();
+}

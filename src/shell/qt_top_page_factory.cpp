@@ -1,0 +1,52 @@
+#include "shell/qt_top_page_factory.h"
+
+#include "shell/not_available_page.h"
+
+#include <utility>
+
+namespace Skorvan {
+
+qt_top_page_factory::qt_top_page_factory(QWidget* owner) : owner_(owner) {}
+
+navigation_page qt_top_page_factory::not_available(const char* title, std::string display_name)
+{
+    auto* page = new not_available_page(QString::fromUtf8(title), std::move(display_name), owner_);
+    return navigation_page{page, page};
+}
+
+navigation_page qt_top_page_factory::build_interface_units_page(debug_log&, DataModels::calibration_activation&,
+                                                                unit_protocol_mux&, fsk_timecode_mux&, smpte_timecode_mux&,
+                                                                interface_unit_list&)
+{
+    return not_available("Interface units", "");
+}
+
+navigation_page qt_top_page_factory::build_firing_units_page(debug_log&, DataModels::calibration_activation&,
+                                                             unit_protocol_mux&, firing_unit_list&)
+{
+    return not_available("Firing units", "");
+}
+
+navigation_page qt_top_page_factory::build_script_editing_page(debug_log&,
+                                                               observable_collection<DataModels::material_safety_group_item>&,
+                                                               observable_collection<DataModels::position_safety_group_item>&,
+                                                               DataModels::material_db&, DataModels::application_settings&,
+                                                               clipboard_list&)
+{
+    return not_available("Design", "");
+}
+
+navigation_page qt_top_page_factory::build_firing_page(debug_log&, DataModels::application_settings&, unit_protocol_mux&,
+                                                       firing_unit_list&, interface_unit_list&, fsk_timecode_mux&,
+                                                       smpte_timecode_mux&)
+{
+    return not_available("Firing", "");
+}
+
+navigation_page qt_top_page_factory::build_app_settings_page(debug_log&, DataModels::calibration_activation&,
+                                                             DataModels::application_settings&)
+{
+    return not_available("Settings & Tools", "Application settings and tools");
+}
+
+}  // namespace Skorvan

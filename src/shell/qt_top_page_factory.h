@@ -1,0 +1,38 @@
+#pragma once
+
+#include "shell/top_page_factory.h"
+
+class QWidget;
+
+namespace Skorvan {
+
+// The application's top pages. A page whose subsystem is not part of the build yet is a plain
+// page saying it is not available; each page joins here with the constructor arguments it is
+// given. Pages are made as children of `owner` until the navigation view takes them.
+class qt_top_page_factory final : public top_page_factory {
+public:
+    explicit qt_top_page_factory(QWidget* owner);
+
+    navigation_page build_interface_units_page(debug_log& dbg_log, DataModels::calibration_activation& calib_activation,
+                                               unit_protocol_mux& firing_units_mux, fsk_timecode_mux& fsk_mux,
+                                               smpte_timecode_mux& smpte_mux, interface_unit_list& interface_units) override;
+    navigation_page build_firing_units_page(debug_log& dbg_log, DataModels::calibration_activation& calib_activation,
+                                            unit_protocol_mux& firing_units_mux, firing_unit_list& firing_units) override;
+    navigation_page build_script_editing_page(
+        debug_log& dbg_log, observable_collection<DataModels::material_safety_group_item>& material_safety_group_defaults,
+        observable_collection<DataModels::position_safety_group_item>& position_safety_group_defaults,
+        DataModels::material_db& material, DataModels::application_settings& app_settings, clipboard_list& clipboard) override;
+    navigation_page build_firing_page(debug_log& dbg_log, DataModels::application_settings& app_settings,
+                                      unit_protocol_mux& firing_units_mux, firing_unit_list& firing_units,
+                                      interface_unit_list& interface_units, fsk_timecode_mux& fsk_mux,
+                                      smpte_timecode_mux& smpte_mux) override;
+    navigation_page build_app_settings_page(debug_log& dbg_log, DataModels::calibration_activation& calib_activation,
+                                            DataModels::application_settings& app_settings) override;
+
+private:
+    navigation_page not_available(const char* title, std::string display_name);
+
+    QWidget* owner_;
+};
+
+}  // namespace Skorvan
