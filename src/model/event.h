@@ -110,25 +110,27 @@ public:
 
     void raise(Args... args) const
     {
+        // Held for the whole delivery, so a handler may even destroy the object that raised.
+        const std::shared_ptr<state> s = state_;
         std::size_t count = 0;
         {
-            std::lock_guard lock(state_->mutex);
-            count = state_->slots.size();
+            std::lock_guard lock(s->mutex);
+            count = s->slots.size();
             if (count == 0) {
                 return;
             }
-            ++state_->raising;
+            ++s->raising;
         }
         // Keeps the count balanced even when a handler throws.
         struct raise_guard {
             state& s;
             ~raise_guard() { s.finish_raise(); }
-        } guard{*state_};
+        } guard{*s};
         for (std::size_t i = 0; i < count; ++i) {
             std::shared_ptr<slot_type> slot;
             {
-                std::lock_guard lock(state_->mutex);
-                slot = state_->slots[i];
+                std::lock_guard lock(s->mutex);
+                slot = s->slots[i];
             }
             if (slot->live()) {
                 slot->fn(args...);

@@ -164,6 +164,20 @@ TEST(Event, SubscribingFromOtherThreadsWhileRaising)
     EXPECT_TRUE(changed.empty());
 }
 
+TEST(Event, HandlerMayDestroyTheObjectThatRaised)
+{
+    auto owner = std::make_unique<event<>>();
+    int calls = 0;
+    auto first = owner->subscribe([&] {
+        ++calls;
+        owner.reset();
+    });
+    auto second = owner->subscribe([&] { ++calls; });
+    owner->raise();
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(owner);
+}
+
 TEST(Event, TokenMayOutliveTheEvent)
 {
     subscription hook;
