@@ -27,14 +27,13 @@ namespace {
 // report as available, so a pulling sink never thinks the stream has ended.
 constexpr qint64 always_available_bytes = 1 << 20;
 
-// The frame input node is the sink's data source: the player queues frames from its task, the
-// sink pulls on the graph's thread.
-class qt_frame_input_node final : public QIODevice, public audio_frame_input_node {
+// The player queues frames from its task; the sink pulls them (through qt_sink_source) on the
+// graph's thread.
+class qt_frame_input_node final : public audio_frame_input_node {
 public:
     qt_frame_input_node(std::int32_t channels, QAudioFormat::SampleFormat output_format)
         : channels_(static_cast<std::size_t>(channels)), output_format_(output_format), resampler_(channels)
     {
-        QIODevice::open(QIODevice::ReadOnly);
     }
 
     void add_frame(audio_frame frame) override
@@ -61,11 +60,8 @@ public:
         handler_ = std::move(handler);
     }
 
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return always_available_bytes + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char* data, qint64 max_bytes) override
+    // Fills up to `max_bytes` of the sink's buffer with whole frames; called on the graph's thread.
+    qint64 pull(char* data, qint64 max_bytes)
     {
         const std::size_t bytes_per_sample = output_format_ == QAudioFormat::Float ? sizeof(float) : sizeof(std::int16_t);
         const std::size_t frames = static_cast<std::size_t>(max_bytes) / (bytes_per_sample * channels_);
@@ -85,8 +81,6 @@ protected:
         }
         return static_cast<qint64>(rendered_.size() * bytes_per_sample);
     }
-
-    qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
     void write_samples(char* data) const
@@ -111,6 +105,22 @@ private:
     std::vector<float> rendered_;  // used on the graph's thread only
 };
 
+// What the sink reads from: an endless stream, silence whenever no frame is queued.
+class qt_sink_source final : public QIODevice {
+public:
+    explicit qt_sink_source(qt_frame_input_node& node) : node_(node) { QIODevice::open(QIODevice::ReadOnly); }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return always_available_bytes + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 max_bytes) override { return node_.pull(data, max_bytes); }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qt_frame_input_node& node_;
+};
+
 class qt_audio_graph final : public audio_graph {
 public:
     explicit qt_audio_graph(std::int32_t samples_per_quantum) : samples_per_quantum_(samples_per_quantum)
@@ -130,6 +140,7 @@ public:
                 sink_->stop();
             }
             sink_.reset();
+            source_.reset();
             node_.reset();
         });
         thread_.quit();
@@ -168,6 +179,7 @@ public:
                 }
             }
             node_ = std::make_unique<qt_frame_input_node>(format.channels, output.sampleFormat());
+            source_ = std::make_unique<qt_sink_source>(*node_);
             sink_ = std::make_unique<QAudioSink>(device_, output);
         });
         return node_.get();
@@ -176,8 +188,8 @@ public:
     void start() override
     {
         on_graph_thread([this] {
-            if (sink_ && node_ && sink_->state() == QAudio::StoppedState) {
-                sink_->start(node_.get());
+            if (sink_ && sink_->state() == QAudio::StoppedState) {
+                sink_->start(source_.get());
             }
         });
     }
@@ -205,6 +217,7 @@ private:
     QAudioDevice device_;  // set and read on thread_ only
     // Made, used and destroyed on thread_ only.
     std::unique_ptr<qt_frame_input_node> node_;
+    std::unique_ptr<qt_sink_source> source_;
     std::unique_ptr<QAudioSink> sink_;
 };
 
