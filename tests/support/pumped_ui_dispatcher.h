@@ -64,6 +64,13 @@ public:
         }
     }
 
+    // Waits until some work is posted, without running it.
+    bool wait_for_pending(std::chrono::milliseconds limit = std::chrono::seconds(5))
+    {
+        std::unique_lock lock(mutex_);
+        return posted_.wait_for(lock, limit, [&] { return inner_.pending() > 0; });
+    }
+
 private:
     manual_ui_dispatcher inner_;
     std::mutex mutex_;  // guards posts_

@@ -90,6 +90,7 @@ public:
 
     // Waits, in real time but never longer than `limit`, until `done` holds over the frames
     // received so far. For bytes in flight only; time-outs of the code under test run on its clock.
+    // `done` runs under the simulator's lock: use the frames it is given, not the simulator.
     bool wait_until(const std::function<bool(const std::vector<sim_received_frame>&)>& done,
                     std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
     bool wait_for_frames(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
