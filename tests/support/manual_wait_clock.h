@@ -48,7 +48,8 @@ public:
         }
     }
 
-    // Blocks until `count` timed waits (with a deadline) have begun since the clock was made.
+    // Blocks until `count` timed waits (with a deadline, not satisfied at once) have begun since
+    // the clock was made.
     void wait_for_timed_waits(std::size_t count) const
     {
         std::unique_lock lock(waits_mutex_);
@@ -82,6 +83,9 @@ private:
         bool wait_until(std::unique_lock<std::mutex>& lock, std::stop_token stop, time_point deadline,
                         const std::function<bool()>& ready) override
         {
+            if (ready()) {
+                return true;
+            }
             if (deadline != time_point::max()) {
                 clock.note_timed_wait();
             }
