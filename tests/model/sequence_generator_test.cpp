@@ -140,6 +140,69 @@ TEST(PositionsW, MirroredPositionGetsTheMirroredAngleAndNegatedPositionSteps)
     EXPECT_EQ(angles_of(cues), (std::vector<double>{30, 35, 150, 145}));
 }
 
+TEST(PositionsW, AngleResetTurnsTheSweepBackWithoutResettingTheAngle)
+{
+    model_test_show show(3, 1);
+    auto s = show.make_sequence();
+    s->set_positions_step_function(SEQUENCE_STEP_FUNCTION_W_IN);
+    s->set_positions_step_count(4);
+    s->set_positions_initial_angle(30.0);
+    s->set_positions_angle_step(10.0);
+    s->set_positions_time_step(1.0);
+    std::vector<double> unmirrored;
+    for (const auto& c : s->visualise_cues()) {
+        if (c->position_name() != "P2") {
+            unmirrored.push_back(c->angle());
+        }
+    }
+    EXPECT_EQ(unmirrored, (std::vector<double>{30, 40, 30, 40}));
+
+    s->set_positions_angle_cycle_reset(false);
+    unmirrored.clear();
+    for (const auto& c : s->visualise_cues()) {
+        if (c->position_name() != "P2") {
+            unmirrored.push_back(c->angle());
+        }
+    }
+    EXPECT_EQ(unmirrored, (std::vector<double>{30, 40, 50, 60}));
+}
+
+TEST(PositionsW, TimeStepIsScaledBeforeItIsAdded)
+{
+    model_test_show show(3, 1);
+    auto s = show.make_sequence();
+    s->set_positions_step_function(SEQUENCE_STEP_FUNCTION_W_IN);
+    s->set_positions_step_count(4);
+    s->set_positions_time_step(1.0);
+    s->set_positions_time_step_accel(2.0);
+    const auto times = [&] {
+        std::vector<double> seen;
+        for (const auto& c : s->visualise_cues()) {
+            if (c->position_name() != "P2") {
+                seen.push_back(c->cue_time());
+            }
+        }
+        return seen;
+    };
+    EXPECT_EQ(times(), (std::vector<double>{0, 2, 4, 6}));  // each bounce resets the step to 1 before it is doubled
+    s->set_positions_time_cycle_reset(false);
+    EXPECT_EQ(times(), (std::vector<double>{0, 2, 6, 14}));
+}
+
+TEST(PositionLevelLoop, CycleResetReturnsToTheStartAngleButKeepsTheGrownStep)
+{
+    model_test_show show(1, 2);
+    auto s = show.make_sequence();
+    s->set_positions_step_count(1);
+    s->set_positions_material_count(2);
+    s->set_position_step_count(4);
+    s->set_position_angle_step(10.0);
+    s->set_position_angle_step_accel(2.0);
+    s->set_position_time_step(1.0);
+    s->set_position_time_cycle_reset(false);
+    EXPECT_EQ(angles_of(s->visualise_cues()), (std::vector<double>{0, 20, 0, 80}));
+}
+
 TEST(PositionLevelW, FourMaterialsPairEachWithItsMirror)
 {
     model_test_show show(1, 4);
