@@ -139,7 +139,7 @@ TEST(UnitDetectorTiming, ASilentAddressGetsThreeProbes250msApart)
     rig.link_up();
     recording_scan events;
 
-    // The simulator stamps with the UI clock; keep both clocks in step by moving them together.
+    // The simulator stamps with the UI clock; both clocks move together.
     auto done = unit_detector::scan(log, events, firing_mux, {3}, {}, rig.ui);
     const auto start = rig.ui_clock.now();
     for (std::size_t wait = 1; wait <= 3; ++wait) {
@@ -151,8 +151,8 @@ TEST(UnitDetectorTiming, ASilentAddressGetsThreeProbes250msApart)
             }
             return probes >= wait;
         }));
+        rig.ui_clock.advance(250ms);  // first the stamping clock, so the next probe is stamped later
         mux_clock.advance(250ms);
-        rig.ui_clock.advance(250ms);
     }
     ASSERT_TRUE(rig.ui.run_until([&] { return done.ready(); }));
     EXPECT_TRUE(events.found.empty());
