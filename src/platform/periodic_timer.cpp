@@ -35,8 +35,8 @@ void periodic_timer::run(std::stop_token stop)
         }
         next += period_;
         const auto now = clock_.now();
-        if (now >= next + period_) {
-            const auto missed = (now - next) / period_;
+        if (next <= now) {
+            const auto missed = (now - next) / period_ + 1;
             late_ticks_ += static_cast<std::uint64_t>(missed);
             log_.log("periodic_timer: running late, skipped " + std::to_string(missed) + " ticks");
             next += missed * period_;

@@ -2,8 +2,8 @@
 
 // Background periodic work on absolute deadlines (the firing page's 100 ms tick): the tick after
 // `next` is due at `next + period`, so a slow tick delays the next one but the schedule does not
-// drift. Ticks that are already overdue by more than a whole period are skipped and counted as
-// late rather than run back to back.
+// drift. Deadlines that have already passed when a tick ends are skipped and counted as late
+// rather than run back to back.
 //
 //     periodic_timer tick(log, waitable_time_source::system(), 100ms, [this] { on_tick(); });
 //
