@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,7 +30,7 @@ struct decoded_fsk_frame {
 
 inline double goertzel_power(std::span<const std::int16_t> samples, double frequency, int rate)
 {
-    const double w = 2.0 * M_PI * frequency / rate;
+    const double w = 2.0 * std::numbers::pi * frequency / rate;
     const double coefficient = 2.0 * std::cos(w);
     double s1 = 0.0;
     double s2 = 0.0;

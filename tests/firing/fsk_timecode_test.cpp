@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <limits>
 #include <vector>
 
@@ -57,7 +58,7 @@ TEST(fsk_timecode, a_bit_tone_is_a_sine_stepping_360_f_over_F_from_phase_zero)
         ASSERT_EQ(tone.size(), c.samples);
         EXPECT_EQ(tone[0], 0);
         for (std::size_t i = 0; i < tone.size(); ++i) {
-            const double ideal = fsk_timecode::amplitude * std::sin(2.0 * M_PI * c.frequency * static_cast<double>(i) / c.rate);
+            const double ideal = fsk_timecode::amplitude * std::sin(2.0 * std::numbers::pi * c.frequency * static_cast<double>(i) / c.rate);
             EXPECT_NEAR(tone[i], ideal, 1.0) << c.rate << " Hz rate, " << c.frequency << " Hz, sample " << i;
         }
     }
