@@ -1,4 +1,5 @@
 #include "platform/qt/skorvan_application.h"
+#include "platform/qt/termination_signals.h"
 #include "shell/app.h"
 
 #include <QIcon>
@@ -9,6 +10,8 @@ int main(int argc, char** argv)
     Skorvan::skorvan_application::setApplicationName(QStringLiteral("Skorvan"));
     Skorvan::skorvan_application::setDesktopFileName(QStringLiteral("skorvan"));
     Skorvan::skorvan_application::setWindowIcon(QIcon(QStringLiteral(":/skorvan/skorvan.svg")));
+
+    Skorvan::quit_on_termination_signals();
 
     Skorvan::App app;
     app.OnLaunched();
