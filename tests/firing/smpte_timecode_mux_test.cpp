@@ -102,6 +102,16 @@ TEST_F(smpte_clock, without_timecode_a_start_runs_freely_until_configured_again)
     EXPECT_DOUBLE_EQ(read().time, 1401.0) << "after configure it follows the unit: 5001 - 3600";
 }
 
+TEST_F(smpte_clock, a_wall_clock_step_does_not_move_followed_timecode)
+{
+    arm(false, false, 0.0, fire_timer_pause_reason_initial_manual_start);
+    unit_a.set({.time = 50.0});
+    h.mux.start();
+    h.wall.advance(-std::chrono::hours(1));  // daylight saving ends, or the user sets the clock
+    h.monotonic.advance(milliseconds(1'000));
+    EXPECT_DOUBLE_EQ(read().time, 51.0);
+}
+
 TEST_F(smpte_clock, timecode_before_the_alignment_point_gives_a_synthetic_start)
 {
     unit_a.set({.time = 3000.0});
