@@ -30,6 +30,14 @@ std::vector<std::string> export_header()
             "Tilt", "Color", "Part Number", "Vendor", "Cost", "Shots", "Height", "Width", "Notes"};
 }
 
+// Built by appending: GCC 12 in Release warns falsely about "text" + std::string.
+std::string numbered(std::string_view prefix, int number)
+{
+    std::string text(prefix);
+    text += std::to_string(number);
+    return text;
+}
+
 std::string csv_field(const std::string& value)
 {
     if (value.find_first_of(",\"\r\n") == std::string::npos) {
@@ -46,7 +54,10 @@ std::string csv_line(const std::vector<std::string>& fields)
 {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        line += (i ? "," : "") + csv_field(fields[i]);
+        if (i > 0) {
+            line += ',';
+        }
+        line += csv_field(fields[i]);
     }
     return line + "\r\n";
 }
@@ -226,7 +237,7 @@ TEST_F(Finale3d, ThirtyTwoLockoutGroupsFit)
     std::vector<row_values> rows;
     for (int i = 0; i < 32; ++i) {
         rows.push_back({{"Module Address", std::to_string(i / 16 + 1)}, {"Pin Address", std::to_string(i % 16 + 1)},
-                        {"Lockout Identifier", "L" + std::to_string(i)}});
+                        {"Lockout Identifier", numbered("L", i)}});
     }
     const auto ff = show(show_file(rows));
     EXPECT_EQ(cue(*ff, 31).material_safety_group_assignments, 0x80000000U);
@@ -269,7 +280,7 @@ std::string many_lockouts(int count)
     std::vector<row_values> rows;
     for (int i = 0; i < count; ++i) {
         rows.push_back({{"Module Address", std::to_string(i / 16 + 1)}, {"Pin Address", std::to_string(i % 16 + 1)},
-                        {"Lockout Identifier", "L" + std::to_string(i)}});
+                        {"Lockout Identifier", numbered("L", i)}});
     }
     return show_file(rows);
 }

@@ -281,7 +281,8 @@ std::string many_groups(int count)
 {
     std::string list;
     for (int i = 0; i < count; ++i) {
-        list += (i ? "|g" : "g") + std::to_string(i);
+        list += i > 0 ? "|g" : "g";
+        list += std::to_string(i);
     }
     return list;
 }
