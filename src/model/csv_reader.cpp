@@ -28,7 +28,6 @@ std::int32_t csv_reader::read_string(std::string text)
 {
     file_text = std::move(text);
     file_text_index = std::string_view(file_text).starts_with(utf8_byte_order_mark) ? utf8_byte_order_mark.size() : 0;
-    line_number_ = 1;
     return 0;
 }
 
@@ -56,7 +55,6 @@ field_result csv_reader::read_field()
         if (!quoting) {
             if (const std::size_t length = line_end_length(); length > 0) {
                 file_text_index += length;
-                ++line_number_;
                 field.result = field_result_code_okay_end_of_line;
                 return field;
             }
@@ -81,9 +79,6 @@ field_result csv_reader::read_field()
         if (refuse_stray_quotes_ && was_quoted && !quoting) {
             field.result = field_result_code_error;
             return field;
-        }
-        if (c == '\n') {
-            ++line_number_;
         }
         field.value += c;
     }

@@ -64,10 +64,6 @@ public:
     // for a good one.
     void set_refuse_stray_quotes(bool refuse) { refuse_stray_quotes_ = refuse; }
 
-    // The 1-based line of the next unread character, for messages.
-    std::size_t line_number() const { return line_number_; }
-    bool at_end() const { return file_text_index >= file_text.size(); }
-
 private:
     // Length of the line end at the index outside quotes: 2 for CR LF, 1 for LF, 0 for none.
     std::size_t line_end_length() const;
@@ -78,7 +74,6 @@ private:
     std::string line_break = "\r\n";
     std::string file_text;
     std::size_t file_text_index = 0;
-    std::size_t line_number_ = 1;
     bool refuse_stray_quotes_ = false;
 };
 

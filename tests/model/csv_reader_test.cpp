@@ -118,18 +118,6 @@ TEST(CsvReader, StrayQuotesAreRefusedWhenAsked)
     EXPECT_EQ(record.fields.at("1").value, "");
 }
 
-TEST(CsvReader, CountsLinesIncludingThoseInsideQuotes)
-{
-    debug_log log;
-    csv_reader reader(log);
-    reader.read_string("a\r\n\"b\nc\"\nd");
-    EXPECT_EQ(reader.line_number(), 1U);
-    reader.read_record();
-    EXPECT_EQ(reader.line_number(), 2U);
-    reader.read_record();
-    EXPECT_EQ(reader.line_number(), 4U);
-}
-
 TEST(CsvReader, ReadsAFileAndFailsOnAMissingOne)
 {
     testing::temporary_folder folder;
