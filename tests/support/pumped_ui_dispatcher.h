@@ -28,10 +28,9 @@ public:
     void post(priority level, std::function<void()> work) override
     {
         inner_.post(level, std::move(work));
-        {
-            const std::lock_guard lock(mutex_);
-            ++posts_;
-        }
+        // Notified under the lock, so a test that saw the post may destroy the dispatcher at once.
+        const std::lock_guard lock(mutex_);
+        ++posts_;
         posted_.notify_all();
     }
 
