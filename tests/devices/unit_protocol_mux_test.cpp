@@ -114,9 +114,9 @@ protected:
     debug_log log;
     manual_wait_clock clock;
     std::atomic<bool> debugger{false};
-    unit_protocol_mux mux{log, clock, [this] { return debugger.load(); }};
     send_log sends{clock};
     fake_path path{sends, 1};
+    unit_protocol_mux mux{log, clock, [this] { return debugger.load(); }};  // last: stopped first
 };
 
 TEST_F(unit_protocol_mux_test, a_silent_unit_costs_every_attempt_and_time_out)
@@ -282,6 +282,7 @@ TEST_F(unit_protocol_mux_test, every_path_carries_every_attempt_in_registration_
     answer_status_requests(second);
     EXPECT_TRUE(status_request(1).wait().success);
     EXPECT_EQ(sends.frames().size(), 8U);
+    mux.remove_tx_interface(second);
 }
 
 TEST_F(unit_protocol_mux_test, zero_attempts_send_nothing)
