@@ -2,6 +2,7 @@
 
 #include "build_settings.h"
 #include "model/data_file.h"
+#include "model/data_file_helpers.h"
 #include "model/json_record.h"
 
 #include <vector>
@@ -44,7 +45,7 @@ std::int32_t adjustments_file::save_adjustments_file(const observable_collection
             .field("pin_board_firing_address_positions_list",
                    std::vector<std::uint16_t>(pin_board_firing_address_positions_list.begin(),
                                               pin_board_firing_address_positions_list.end()));
-        return data_file::export_record(file, build_settings::adjustments_file_key, out.take());
+        return write_record_file(file, build_settings::adjustments_file_key, out.take());
     } catch (...) {
         return -1;
     }

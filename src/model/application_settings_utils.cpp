@@ -2,7 +2,7 @@
 
 #include "build_settings.h"
 #include "model/data_file.h"
-#include "model/local_file_placeholder.h"
+#include "model/data_file_helpers.h"
 
 namespace Skorvan::DataModels {
 

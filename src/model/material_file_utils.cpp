@@ -6,7 +6,7 @@
 #include "model/data_file.h"
 #include "model/json_record.h"
 #include "model/length_prefixed_string.h"
-#include "model/local_file_placeholder.h"
+#include "model/data_file_helpers.h"
 #include "model/material_media_entry.h"
 #include "model/rc4.h"
 
@@ -215,7 +215,7 @@ bool material_file_utils::is_plain_media_name(std::string_view media_name)
 std::int32_t material_file_utils::save_materials(const observable_collection<material_item>& materials)
 {
     try {
-        return data_file::save_local_record(local_file_name, database_key, wrapper_json(materials));
+        return write_local_record_file(local_file_name, database_key, wrapper_json(materials));
     } catch (...) {
         return -1;
     }

@@ -2,7 +2,7 @@
 
 #include "build_settings.h"
 #include "model/data_file.h"
-#include "model/local_file_placeholder.h"
+#include "model/data_file_helpers.h"
 
 namespace Skorvan::DataModels {
 
@@ -42,7 +42,7 @@ std::int32_t safety_group_file_utils<group_item>::save(std::string_view local_fi
                                                        const list& groups)
 {
     try {
-        return data_file::save_local_record(local_file_name, key, wrapper_json(groups));
+        return write_local_record_file(local_file_name, key, wrapper_json(groups));
     } catch (...) {
         return -1;
     }
@@ -53,7 +53,7 @@ std::int32_t safety_group_file_utils<group_item>::export_file(std::string_view k
                                                               const std::filesystem::path& file)
 {
     try {
-        return data_file::export_record(file, key, wrapper_json(groups));
+        return write_record_file(file, key, wrapper_json(groups));
     } catch (...) {
         return -1;
     }

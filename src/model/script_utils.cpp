@@ -2,6 +2,7 @@
 
 #include "build_settings.h"
 #include "model/data_file.h"
+#include "model/data_file_helpers.h"
 #include "model/json_record.h"
 
 namespace Skorvan::DataModels {
@@ -22,7 +23,7 @@ std::int32_t script_utils::save_script(const script& s, const std::filesystem::p
         // Written from the caller's record directly: a large show is not copied to be saved.
         json_writer out;
         out.field("file_version", script_file::current_version).field("script_content", s);
-        return data_file::export_record(file, build_settings::script_file_key, out.take());
+        return write_record_file(file, build_settings::script_file_key, out.take());
     } catch (...) {
         return -1;
     }

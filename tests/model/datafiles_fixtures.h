@@ -57,6 +57,14 @@ std::string stored_text(const Record& record)
     return to_json_text(to_json_value(record));
 }
 
+// prefix followed by n, built by appending (GCC 12 warns falsely on "text" + std::to_string).
+inline std::string numbered(std::string_view prefix, int n)
+{
+    std::string text(prefix);
+    text.append(std::to_string(n));
+    return text;
+}
+
 inline DataModels::colour some_colour(int seed)
 {
     return DataModels::colour(seed, seed + 1, seed + 2, 255);
@@ -71,7 +79,7 @@ inline PlacementSurface::placement_item_state some_site_plan_item(int seed)
     s.width = 0.1;
     s.height = 1e-7;
     s.z_order = 20.0;
-    s.tooltip_text = "tip " + std::to_string(seed);
+    s.tooltip_text = numbered("tip ", seed);
     s.interaction_allowed = true;
     s.top_left_radius = 0.25;
     s.border_colour = some_colour(seed);
@@ -93,7 +101,7 @@ inline DataModels::script_sequence some_saved_sequence(int number, int cues)
 {
     DataModels::script_sequence s;
     s.sequence_number = number;
-    s.sequence_hint = "hint " + std::to_string(number);
+    s.sequence_hint = numbered("hint ", number);
     s.position_names = {"P0", "P1"};
     s.material_guids = {std::string("m0"), std::nullopt};
     s.placement_item_top = 12.0 + number;
@@ -118,11 +126,11 @@ inline DataModels::script_sequence some_saved_sequence(int number, int cues)
 inline DataModels::script_wiring_connection some_saved_connection(int index)
 {
     DataModels::script_wiring_connection w;
-    w.wiring_group = "G" + std::to_string(index % 50);
-    w.position_name = "P" + std::to_string(index % 50);
+    w.wiring_group = numbered("G", index % 50);
+    w.position_name = numbered("P", index % 50);
     w.angle = 90.0 + (index % 7);
-    w.material_guid = "m" + std::to_string(index % 100);
-    w.material_part_number = "PN-" + std::to_string(index % 100);
+    w.material_guid = numbered("m", index % 100);
+    w.material_part_number = numbered("PN-", index % 100);
     w.material_calibre = 30.0;
     w.material_shots = 1.0;
     w.material_type = "Shell 75mm/3in";
@@ -157,8 +165,8 @@ inline DataModels::script populated_script(int sequences = 3, int cues_each = 4)
     s.position_safety_groups.back().group_number = 23;
     for (int i = 0; i < 3; ++i) {
         DataModels::script_position p;
-        p.position_name = "P" + std::to_string(i);
-        p.wiring_group_custom = i == 0 ? "" : "G" + std::to_string(i);
+        p.position_name = numbered("P", i);
+        p.wiring_group_custom = i == 0 ? "" : numbered("G", i);
         p.safety_group_assignments = 0x80000001U;
         p.height = 1.25 * i;
         s.positions.push_back(p);
@@ -204,7 +212,7 @@ inline std::shared_ptr<DataModels::fire_file> populated_fire_file(int cues, std:
     for (int i = 0; i < cues; ++i) {
         auto content = std::make_shared<fire_file_cue_content>();
         content->cue_time = 0.001 * i;
-        content->material_guid = "m" + std::to_string(i % 100);
+        content->material_guid = numbered("m", i % 100);
         content->material_part_number = "PN";
         content->material_is_switch = i % 5 == 0;
         content->material_label_description = std::nullopt;

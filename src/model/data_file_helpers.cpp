@@ -1,0 +1,62 @@
+#include "model/data_file_helpers.h"
+
+#include "model/atomic_file.h"
+#include "model/data_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Skorvan::DataModels {
+
+namespace {
+
+std::filesystem::path local_path(std::string_view file_name)
+{
+    return data_file::local_folder() / std::filesystem::path(file_name).filename();
+}
+
+}  // namespace
+
+bool create_local_file_if_missing(std::string_view file_name)
+{
+    try {
+        std::error_code error;
+        std::filesystem::create_directories(data_file::local_folder(), error);
+        const auto path = local_path(file_name);
+        // O_EXCL: an existing file, however it got there, is never touched.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+        return errno == EEXIST;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::int32_t write_record_file(const std::filesystem::path& file, std::string_view key, const json& record) noexcept
+{
+    try {
+        return atomic_file::replace(file, data_file::encode_envelope(record, key)) ? 0 : -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+std::int32_t write_local_record_file(std::string_view file_name, std::string_view key, const json& record) noexcept
+{
+    try {
+        std::error_code error;
+        std::filesystem::create_directories(data_file::local_folder(), error);
+        if (error) {
+            return -1;
+        }
+        return write_record_file(local_path(file_name), key, record);
+    } catch (...) {
+        return -1;
+    }
+}
+
+}  // namespace Skorvan::DataModels
