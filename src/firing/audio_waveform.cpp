@@ -1,21 +1,48 @@
 #include "firing/audio_waveform.h"
 
 #include "firing/audio_file_decoder.h"
+#include "firing/audio_read_ahead.h"
 #include "model/debug_log.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
+#include <span>
 #include <string>
 
 namespace Skorvan {
 
 namespace {
 
-// Frames decoded per read; large enough that the per-call cost vanishes, small enough to stay in cache.
-constexpr std::size_t frames_per_read = 4096;
+// Frames decoded per block; large enough that the per-block cost vanishes, small enough to stay in cache.
+constexpr std::size_t frames_per_read = 8192;
 constexpr float sample_to_view = 1.0F / 32768.0F;
+
+// Spreads interleaved frames over the channel arrays, the merged channel (the mean, truncated
+// toward zero) and their full-resolution views, starting at frame `first`.
+void store_frames(std::span<const std::int16_t> interleaved, std::int32_t channel_count, std::size_t first,
+                  std::vector<std::vector<std::int16_t>>& samples, std::vector<std::vector<float>>& views)
+{
+    const auto channels = static_cast<std::size_t>(channel_count);
+    const std::size_t frames = interleaved.size() / channels;
+    for (std::size_t c = 0; c <= channels; ++c) {
+        samples[c].resize(first + frames);
+        views[c].resize(first + frames);
+    }
+    const std::int16_t* in = interleaved.data();
+    for (std::size_t i = 0; i < frames; ++i) {
+        std::int32_t sum = 0;
+        for (std::size_t c = 0; c < channels; ++c) {
+            samples[c][first + i] = *in;
+            views[c][first + i] = static_cast<float>(*in) * sample_to_view;
+            sum += *in++;
+        }
+        const auto merged = static_cast<std::int16_t>(sum / channel_count);
+        samples[channels][first + i] = merged;
+        views[channels][first + i] = static_cast<float>(merged) * sample_to_view;
+    }
+}
 
 }  // namespace
 
@@ -56,26 +83,31 @@ std::int32_t audio_waveform::load_waveform(const std::filesystem::path& file)
     try {
         const auto frame_count = static_cast<std::uint32_t>(frames);
         const auto channels = static_cast<std::size_t>(channel_count);
-        std::vector<std::vector<std::int16_t>> samples(channels + 1, std::vector<std::int16_t>(frame_count));
-        std::vector<std::int16_t> block(frames_per_read * channels);
+        // Reserved, then grown block by block, so each array is written once while in cache. The
+        // full-resolution view (one point per frame and a silent last point) is filled in the
+        // same pass.
+        std::vector<std::vector<std::int16_t>> samples(channels + 1);
+        std::vector<std::vector<float>> views(channels + 1);
+        for (std::size_t c = 0; c <= channels; ++c) {
+            samples[c].reserve(frame_count);
+            views[c].reserve(std::size_t{frame_count} + 1);
+        }
         std::size_t frame = 0;
-        while (frame < frame_count) {
-            const std::size_t got = decoder.read_frames(block);
-            if (got == 0) {
-                break;  // frames the decoder never delivered stay silent
-            }
-            const std::size_t used = std::min<std::size_t>(got, frame_count - frame);
-            const std::int16_t* in = block.data();
-            std::int16_t* merged = samples[channels].data() + frame;
-            for (std::size_t i = 0; i < used; ++i) {
-                std::int32_t sum = 0;
-                for (std::size_t c = 0; c < channels; ++c) {
-                    samples[c][frame + i] = *in;
-                    sum += *in++;
+        {
+            audio_read_ahead reader(decoder, frames_per_read);
+            while (frame < frame_count) {
+                const auto block = reader.next();
+                if (block.empty()) {
+                    break;  // frames the decoder never delivered stay silent
                 }
-                merged[i] = static_cast<std::int16_t>(sum / channel_count);
+                const std::size_t used = std::min<std::size_t>(block.size() / channels, frame_count - frame);
+                store_frames(block.first(used * channels), channel_count, frame, samples, views);
+                frame += used;
             }
-            frame += used;
+        }
+        for (std::size_t c = 0; c <= channels; ++c) {
+            samples[c].resize(frame_count);
+            views[c].resize(std::size_t{frame_count} + 1);
         }
 
         frames_per_second = decoder.frames_per_second();
@@ -87,7 +119,9 @@ std::int32_t audio_waveform::load_waveform(const std::filesystem::path& file)
         for (auto& channel : samples) {
             waveforms.push_back(std::make_shared<const std::vector<std::int16_t>>(std::move(channel)));
         }
-        create_view(recorded_frame_time);
+        frames_recorded_view = frame_count + 1;
+        recorded_frame_time_view = audio_duration / frames_recorded_view;
+        waveforms_view = std::move(views);
     } catch (const std::bad_alloc&) {
         clear();
         dbg_log_.log("audio_waveform: unable to read audio: not enough memory for " + std::to_string(frames) + " frames");
