@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
 #include <libavutil/samplefmt.h>
@@ -15,6 +16,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 namespace Skorvan {
@@ -218,8 +220,17 @@ std::int32_t audio_file_decoder::open(const std::filesystem::path& file, std::in
         error_ = "out of memory";
         return -1;
     }
+    // Always a local file: without the prefix a name such as "http://..." or "concat:..." would
+    // pick another protocol, and the whitelist keeps playlists inside the file from reaching out.
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ignored);
+    const std::string url = "file:" + (absolute.empty() ? file : absolute).string();
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
     AVFormatContext* raw_format = nullptr;
-    if (const int opened = avformat_open_input(&raw_format, file.string().c_str(), nullptr, nullptr); opened < 0) {
+    const int opened = avformat_open_input(&raw_format, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
         error_ = "cannot open: " + ffmpeg_error_text(opened);
         return -1;
     }

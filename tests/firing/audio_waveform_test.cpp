@@ -227,6 +227,17 @@ TEST_F(unreadable_audio_test, missing_empty_and_foreign_files_are_refused)
     expect_refused("noise.m4a");
 }
 
+TEST_F(unreadable_audio_test, a_name_is_always_a_local_file_never_a_protocol)
+{
+    std::vector<std::int16_t> samples(9600, 100);
+    write_pcm16_wav(folder_ / "show:final.wav", 48000, 2, samples);
+    audio_waveform waveform(log_);
+    EXPECT_EQ(waveform.load_waveform(folder_ / "show:final.wav"), 0);
+    EXPECT_EQ(waveform.frames_recorded, 4800U);
+    EXPECT_EQ(waveform.load_waveform("http://127.0.0.1:9/show.mp3"), -1);
+    EXPECT_EQ(waveform.load_waveform("concat:" + (folder_ / "show:final.wav").string()), -1);
+}
+
 TEST_F(unreadable_audio_test, a_file_without_frames_or_channels_is_refused)
 {
     write_pcm16_wav(folder_ / "no_frames.wav", 48000, 2, {});
