@@ -1,6 +1,10 @@
 #include "platform/debugger_query.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <iterator>
 #include <string>
 
@@ -27,9 +31,23 @@ bool debugger_query::attached_in(std::string_view status_text)
 
 bool debugger_query::attached()
 {
+    // Reading the status file costs tens of microseconds; every reply wait asks, so the answer is
+    // reused for a short while.
+    constexpr auto refresh_period = std::chrono::milliseconds(500);
+    static std::atomic<std::int64_t> checked_at{std::numeric_limits<std::int64_t>::min()};
+    static std::atomic<bool> last_answer{false};
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    const auto previous = checked_at.load(std::memory_order_acquire);
+    if (previous != std::numeric_limits<std::int64_t>::min() &&
+        now - previous < std::chrono::duration_cast<std::chrono::steady_clock::duration>(refresh_period).count()) {
+        return last_answer.load(std::memory_order_relaxed);
+    }
     std::ifstream status("/proc/self/status");
     const std::string text((std::istreambuf_iterator<char>(status)), std::istreambuf_iterator<char>());
-    return attached_in(text);
+    const bool answer = attached_in(text);
+    last_answer.store(answer, std::memory_order_relaxed);
+    checked_at.store(now, std::memory_order_release);
+    return answer;
 }
 
 }  // namespace Skorvan
