@@ -1,5 +1,7 @@
 #include "devices/http_utils.h"
 
+#include "platform/thread_pool.h"
+
 #include <curl/curl.h>
 
 #include <exception>
@@ -134,6 +136,13 @@ http_get_result http_utils::http_get_body(const std::string& uri, const http_get
     } catch (const std::exception& error) {
         return failure(std::string("The request failed: ") + error.what());
     }
+}
+
+completion<http_get_result> http_utils::http_get_body_async(std::string uri, http_get_options options)
+{
+    completion_source<http_get_result> source;
+    thread_pool::shared().execute([source, uri = std::move(uri), options] { source.set_value(http_get_body(uri, options)); });
+    return source.get_completion();
 }
 
 }  // namespace Skorvan

@@ -218,6 +218,25 @@ TEST_F(BrannockTest, RepliesWithAForeignIdTypeAddressOrCrcDoNotCount)
     EXPECT_TRUE(rig.run(rig.unit->status_update()));
 }
 
+TEST_F(BrannockTest, ALateReplyIsNotTakenForTheNextRequest)
+{
+    rig.link_up();
+    auto status = full_status(2);
+    status.header.serial = 111;
+    rig.sim_unit().set_status(status);
+    sim_faults held;
+    held.hold_replies = true;
+    rig.sim.set_faults(held);
+    EXPECT_FALSE(rig.run(rig.unit->status_update()));  // times out after 500 ms
+
+    rig.sim.set_faults({});
+    status.header.serial = 222;
+    rig.sim_unit().set_status(status);
+    EXPECT_EQ(rig.sim.release_held_replies(), 1U);  // the old answer, serial 111, arrives now
+    EXPECT_TRUE(rig.run(rig.unit->status_update()));
+    EXPECT_EQ(rig.unit->serial_number(), 222U);
+}
+
 struct password_case {
     const char* name;
     std::uint16_t firmware;

@@ -44,6 +44,14 @@ TEST_F(HttpGetBody, ReturnsTheBodyOfASuccessfulAnswer)
     EXPECT_TRUE(result.error.empty());
 }
 
+TEST_F(HttpGetBody, TheAwaitableFormFetchesOffTheCallersThread)
+{
+    server.add("/stock", {200, "in stock: 3", {}, false, true});
+    const auto result = http_utils::http_get_body_async(server.url("/stock"), quick()).wait();
+    EXPECT_TRUE(result.success) << result.error;
+    EXPECT_EQ(result.body, "in stock: 3");
+}
+
 TEST_F(HttpGetBody, ANotFoundAnswerIsAFailureNotTheErrorPage)
 {
     server.add("/missing", {404, "the error page", {}, false, true});

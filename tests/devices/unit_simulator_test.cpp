@@ -194,6 +194,22 @@ TEST(UnitSimulator, FaultSwitchesShapeTheReplies)
     EXPECT_EQ(echo[0].payload, byte_vector(15, 0xAB));
 }
 
+TEST(UnitSimulator, ADelayedReplyLeavesLaterAndAnOverrideReplacesTheAnswer)
+{
+    unit_simulator sim(std::make_unique<simulated_brannock>());
+    port_end port(sim.port_path());
+    sim_faults faults;
+    faults.reply_delay = 50ms;
+    faults.reply_override[sim_packet::calibration_get] = byte_vector{0x09};
+    sim.set_faults(faults);
+    const auto sent_at = std::chrono::steady_clock::now();
+    port.send(request(sim_interface::unit_comms, sim_packet::calibration_get, sim_address::ciu, 6));
+    auto frames = port.receive(1);
+    ASSERT_EQ(frames.size(), 1U);
+    EXPECT_GE(std::chrono::steady_clock::now() - sent_at, 50ms);
+    EXPECT_EQ(frames[0].payload, byte_vector{0x09});
+}
+
 TEST(UnitSimulator, UnpromptedStatusAndExtensionTrafficGoOutAsAsked)
 {
     unit_simulator sim(std::make_unique<simulated_brannock>());
