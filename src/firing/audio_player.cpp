@@ -98,6 +98,11 @@ bool audio_player::build_graph()
         dbg_log_.log("audio_player: audio graph creation failed: " + std::string(to_string(created.status)));
         return false;
     }
+    if (created.graph->samples_per_quantum() <= 0) {
+        dbg_log_.log("audio_player: audio graph creation failed: no quantum at " + text(std::int64_t{frames_per_second_}) +
+                     " frames per second");
+        return false;
+    }
     if (const auto output = created.graph->create_device_output_node(); output != audio_graph_status::success) {
         dbg_log_.log("audio_player: audio device output node creation failed: " + std::string(to_string(output)));
         return false;
@@ -142,7 +147,11 @@ void audio_player::run(const std::stop_token& cancel)
 
 void audio_player::end_task(const char* why)
 {
-    stop_playback();
+    try {
+        stop_playback();
+    } catch (const std::exception& error) {
+        dbg_log_.log(std::string("audio_player: general exception: ") + error.what());
+    }
     audio_frame_input_node_ = nullptr;
     audio_graph_.reset();
     waveforms_.clear();

@@ -207,6 +207,20 @@ TEST_F(audio_player_test, every_completed_frame_is_replaced_by_the_next_one)
     EXPECT_EQ(seen.frames_queued, 48U);
 }
 
+TEST_F(audio_player_test, frames_follow_the_quantum_the_graph_chose)
+{
+    device_.choose_quantum(480);
+    clock_.run_from(10.0);
+    start_player();
+    ASSERT_TRUE(wait_for_starts(1));
+    play_frame();
+    const auto seen = device_.snapshot();
+    ASSERT_EQ(seen.frames_added.size(), 49U);
+    EXPECT_EQ(seen.frames_added[0].size(), 2U * 480);
+    EXPECT_EQ(first_audio_frame(seen.frames_added[1]), 288000 + 480);
+    EXPECT_EQ(first_audio_frame(seen.frames_added[48]), 288000 + 48 * 480);
+}
+
 TEST_F(audio_player_test, audio_ahead_of_the_clock_is_slowed_a_little_more_each_second_without_a_jump)
 {
     clock_.run_from(10.0);
