@@ -14,7 +14,6 @@ constexpr std::size_t mask_length = 2;
 ciu_protocol::ciu_protocol(const debug_log& dbg_log, ciu_protocol_rx_interface* rx_if, ciu_protocol_tx_interface* tx_if)
     : dbg_log_(dbg_log), rx_if_(rx_if), tx_if_(tx_if), rx_buffer_(PC_COMMS_MUX_RX_BUFFER_SIZE_MAX)
 {
-    (void)dbg_log_;
 }
 
 std::vector<std::uint8_t> ciu_protocol::build_frame(std::uint16_t interfaces, std::span<const std::uint8_t> payload)

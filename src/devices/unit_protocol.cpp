@@ -17,7 +17,6 @@ constexpr std::uint32_t address_mask = 0x3FF;
 unit_protocol::unit_protocol(const debug_log& dbg_log, unit_protocol_rx_interface* rx_if, unit_protocol_tx_interface* tx_if)
     : dbg_log_(dbg_log), rx_if_(rx_if), tx_if_(tx_if), rx_buffer_(UNIT_COMMS_RX_BUFFER_SIZE_MAX)
 {
-    (void)dbg_log_;
 }
 
 std::vector<std::uint8_t> unit_protocol::build_frame(bool reply, std::uint16_t address, comms_packet_types packet_type,

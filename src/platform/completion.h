@@ -168,7 +168,9 @@ public:
     // Blocks the calling thread; never call it on the thread that must finish the operation.
     value_type wait() const { return state_->wait(); }
 
-    // Calls `handler(result)` through `where` once the result is there.
+    // Calls `handler(result)` through `where` once the result is there. A failed result is
+    // rethrown inside that work instead, so give `then` only results that cannot fail (the
+    // multiplexer's never do) or use a coroutine that catches.
     template <class Handler>
     void then(executor& where, Handler handler) const
     {
