@@ -86,10 +86,10 @@ bool earlier(double a, double b)
     return !std::isnan(a) && (std::isnan(b) || a < b);
 }
 
-void put_u16(std::vector<std::uint8_t>& out, std::uint16_t value)
+void put_u16(std::uint8_t* out, std::uint16_t value)
 {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFFU));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    out[0] = static_cast<std::uint8_t>(value & 0xFFU);
+    out[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
 std::uint16_t get_u16(std::span<const std::uint8_t> in, std::size_t at)
@@ -180,12 +180,17 @@ std::optional<std::vector<std::uint8_t>> fire_file_utils::encode(const fire_file
     }
     const std::string envelope = data_file::encode_envelope(to_json_value(ff), build_settings::fire_file_key);
     std::vector<std::uint8_t> bytes;
-    const std::size_t channels = ff.audio_frames == 0 ? 0 : ff.audio_waveforms->size();
-    bytes.reserve(envelope.size() + 8 + std::size_t{ff.audio_frames} * channels * bytes_per_sample);
     length_prefixed_string::write(bytes, envelope);
+    if (ff.audio_frames == 0) {
+        return bytes;
+    }
+    const auto& waveforms = *ff.audio_waveforms;
+    std::size_t at = bytes.size();
+    bytes.resize(at + std::size_t{ff.audio_frames} * waveforms.size() * bytes_per_sample);
     for (std::size_t frame = 0; frame < ff.audio_frames; ++frame) {
-        for (const auto& samples : *ff.audio_waveforms) {
-            put_u16(bytes, masked(samples[frame]));
+        for (const auto& samples : waveforms) {
+            put_u16(bytes.data() + at, masked(samples[frame]));
+            at += bytes_per_sample;
         }
     }
     return bytes;
@@ -245,13 +250,14 @@ std::shared_ptr<fire_file> fire_file_utils::load_fire_file(const std::filesystem
 
 std::int32_t fire_file_utils::firing_cues_ascending(const fire_file_cue& a, const fire_file_cue& b)
 {
-    const auto& x = *a.original();
-    const auto& y = *b.original();
-    if (x.firing_address() != y.firing_address()) {
-        return x.firing_address() < y.firing_address() ? -1 : 1;
+    // A cue without content sorts as address 0, cue 0.
+    const auto address_of = [](const fire_file_cue& c) { return c.original() ? c.original()->firing_address() : 0; };
+    const auto cue_of = [](const fire_file_cue& c) { return c.original() ? c.original()->cue() : 0; };
+    if (address_of(a) != address_of(b)) {
+        return address_of(a) < address_of(b) ? -1 : 1;
     }
-    if (x.cue() != y.cue()) {
-        return x.cue() < y.cue() ? -1 : 1;
+    if (cue_of(a) != cue_of(b)) {
+        return cue_of(a) < cue_of(b) ? -1 : 1;
     }
     return 0;
 }

@@ -137,9 +137,12 @@ TEST_F(SafetyGroupFiles, DefaultsShowBuiltInNamesThenBecomeOwnNamesAfterASave)
     EXPECT_EQ(keys_of(stored["safety_groups"][0]), (std::vector<std::string>{"group_number", "group_name"}));
     EXPECT_EQ(stored["safety_groups"][16]["group_name"], "Shells ALL");
 
+    const auto first = text_of(material_local);
     const auto reloaded = material_safety_group_utils::load_safety_group_defaults();
     EXPECT_EQ(reloaded[16]->own_group_name(), "Shells ALL");
     EXPECT_FALSE(reloaded[16]->default_item());
+    ASSERT_EQ(material_safety_group_utils::save_material_safety_groups(reloaded), 0);
+    EXPECT_EQ(text_of(material_local), first);
 }
 
 TEST_F(SafetyGroupFiles, StoredListsReadNormalisedToOneGroupPerNumber)
