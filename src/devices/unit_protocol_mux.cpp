@@ -221,7 +221,7 @@ unit_protocol_mux::outcome unit_protocol_mux::mux_task_main_begin(const std::sha
         dbg_log_.log("Unit protocol mux: general exception: unknown");
         return outcome::failed;
     }
-    return stop.stop_requested() ? outcome::failed : outcome::finished;
+    return outcome::finished;  // answered or not: `finish` tells by the reply it holds
 }
 
 bool unit_protocol_mux::wait_for_reply(const std::shared_ptr<tx_state>& ts, std::stop_token stop)
