@@ -1,6 +1,8 @@
 // The main page's logic against a view made of plain objects: no widget, no application object.
 #include "shell/main_page.h"
 
+#include "devices/interface_unit.h"
+
 #include "shell/recording_top_page_factory.h"
 
 #include <gmock/gmock.h>
@@ -43,9 +45,12 @@ public:
     testing::page_journal journal;
     std::vector<std::unique_ptr<testing::recording_page>> pages;
 
+    interface_unit_list* interface_units = nullptr;
+
     navigation_page build_interface_units_page(debug_log&, DataModels::calibration_activation&, unit_protocol_mux&,
-                                               fsk_timecode_mux&, smpte_timecode_mux&, interface_unit_list&) override
+                                               fsk_timecode_mux&, smpte_timecode_mux&, interface_unit_list& units) override
     {
+        interface_units = &units;
         return make("interface_units");
     }
     navigation_page build_firing_units_page(debug_log&, DataModels::calibration_activation&, unit_protocol_mux&,
@@ -137,13 +142,35 @@ TEST_F(main_page_logic_test, an_unknown_choice_restarts_the_shown_page_and_keeps
     EXPECT_THAT(view.headers, ElementsAre(std::nullopt, std::optional<std::string>("Testing and Firing the show")));
 }
 
-TEST_F(main_page_logic_test, close_is_safe_to_repeat)
+// An interface unit that only notes when it is ended.
+class ending_interface_unit final : public DataModels::interface_unit {
+public:
+    explicit ending_interface_unit(int& destroyed) : destroyed_(destroyed) {}
+    comms_quality::comms_quality_result comms_quality_get() const override { return {}; }
+    std::string get_display_name() const override { return "test unit"; }
+    void set_arm_lock_state(bool) override {}
+    completion<bool> status_update() override { return completion<bool>::from_value(true); }
+    void destroy() override { ++destroyed_; }
+
+private:
+    int& destroyed_;
+};
+
+TEST_F(main_page_logic_test, closing_ends_every_unit_once)
 {
     page->page_loaded();
+    ASSERT_NE(factory.interface_units, nullptr);
+    int destroyed_first = 0;
+    int destroyed_second = 0;
+    factory.interface_units->add(std::make_shared<ending_interface_unit>(destroyed_first));
+    factory.interface_units->add(std::make_shared<ending_interface_unit>(destroyed_second));
+
     page->close();
     page->close();
     page.reset();
-    SUCCEED();
+
+    EXPECT_EQ(destroyed_first, 1);
+    EXPECT_EQ(destroyed_second, 1);
 }
 
 }  // namespace
