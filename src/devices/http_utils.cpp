@@ -1,13 +1,12 @@
 #include "devices/http_utils.h"
 
-#include "platform/thread_pool.h"
-
 #include <curl/curl.h>
 
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <thread>
 
 namespace Skorvan {
 
@@ -141,7 +140,10 @@ http_get_result http_utils::http_get_body(const std::string& uri, const http_get
 completion<http_get_result> http_utils::http_get_body_async(std::string uri, http_get_options options)
 {
     completion_source<http_get_result> source;
-    thread_pool::shared().execute([source, uri = std::move(uri), options] { source.set_value(http_get_body(uri, options)); });
+    // A thread of its own rather than a pool worker: the TLS library keeps per-thread state that
+    // is released only when the thread ends. The fetch is bounded by its total time-out and owns
+    // everything it touches, so nothing waits for the thread.
+    std::thread([source, uri = std::move(uri), options] { source.set_value(http_get_body(uri, options)); }).detach();
     return source.get_completion();
 }
 

@@ -30,7 +30,7 @@ public:
     // followed; certificates and host names are verified. Any non-2xx status, transport error,
     // time-out or over-long body is a failure result: this never throws.
     static http_get_result http_get_body(const std::string& uri, const http_get_options& options = {});
-    // The same on a thread-pool worker, so a page can await it without blocking the UI thread:
+    // The same on a background thread, so a page can await it without blocking the UI thread:
     //     auto result = co_await http_utils::http_get_body_async(uri).resume_on(dispatcher);
     static completion<http_get_result> http_get_body_async(std::string uri, http_get_options options = {});
 
