@@ -37,11 +37,25 @@ TEST_F(exception_boundary_test, a_throwing_handler_is_stopped_and_reported_to_th
 
 TEST_F(exception_boundary_test, anything_thrown_is_contained)
 {
+    dialogs.script(content_dialog_result::none);
     EXPECT_FALSE(boundary.run("handler", [] { throw 42; }));
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].content, "unknown exception");
     EXPECT_TRUE(boundary.run("handler", [] {}));
     EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
+TEST_F(exception_boundary_test, errors_while_an_error_dialog_is_open_are_only_logged)
+{
+    for (int tick = 0; tick < 5; ++tick) {
+        boundary.run("status poll", [] { throw std::runtime_error("poll failed"); });
+    }
+    EXPECT_EQ(dialogs.shown().size(), 1u) << "one dialog, not one per failure";
+
+    dialogs.answer_open(content_dialog_result::none);
+    boundary.run("status poll", [] { throw std::runtime_error("poll failed again"); });
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[1].content, "poll failed again");
 }
 
 TEST_F(exception_boundary_test, a_slot_that_throws_does_not_end_the_event_loop)

@@ -1,5 +1,6 @@
 #include "platform/qt/exception_boundary.h"
 
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,6 +11,7 @@ namespace {
 
 std::atomic<exception_boundary*> process_boundary{nullptr};
 
+// Call only from a catch block.
 std::string describe_current_exception()
 {
     try {
@@ -30,27 +32,19 @@ void exception_boundary::set_dialog_service(content_dialog_service* dialogs)
     dialogs_ = dialogs;
 }
 
-bool exception_boundary::run(std::string_view where, const std::function<void()>& fn) noexcept
+void exception_boundary::report_current_exception(std::string_view where) noexcept
 {
     try {
-        fn();
-        return true;
-    } catch (...) {
-        report(where, describe_current_exception());
-        return false;
-    }
-}
-
-void exception_boundary::report(std::string_view where, std::string_view what) noexcept
-{
-    try {
+        const std::string what = describe_current_exception();
         std::string line = "exception in ";
         line.append(where).append(": ").append(what);
         log_.log(line);
-        if (dialogs_ != nullptr) {
-            dialogs_->show(make_dismiss_dialog(std::string(unexpected_error_title), std::string(what)),
-                           [](content_dialog_result) {});
+        if (dialogs_ == nullptr || error_dialog_open_) {
+            return;
         }
+        error_dialog_open_ = true;
+        dialogs_->show(make_dismiss_dialog(std::string(unexpected_error_title), what),
+                       [this](content_dialog_result) { error_dialog_open_ = false; });
     } catch (...) {
         // Reporting itself failed (out of memory); the handler's failure is already contained.
         std::fputs("exception while reporting an exception\n", stderr);
@@ -67,19 +61,18 @@ void exception_boundary::set_current(exception_boundary* boundary)
     process_boundary.store(boundary, std::memory_order_release);
 }
 
-bool run_guarded(std::string_view where, const std::function<void()>& fn) noexcept
+namespace detail {
+
+void report_without_boundary(std::string_view where) noexcept
 {
-    if (auto* boundary = exception_boundary::current()) {
-        return boundary->run(where, fn);
-    }
     try {
-        fn();
-        return true;
-    } catch (...) {
         const std::string what = describe_current_exception();
         std::fprintf(stderr, "exception in %.*s: %s\n", static_cast<int>(where.size()), where.data(), what.c_str());
-        return false;
+    } catch (...) {
+        std::fputs("exception while reporting an exception\n", stderr);
     }
 }
+
+}  // namespace detail
 
 }  // namespace Skorvan

@@ -7,9 +7,8 @@
 #include "model/debug_log.h"
 #include "platform/qt/content_dialog_service.h"
 
-#include <atomic>
-#include <functional>
 #include <string_view>
+#include <utility>
 
 namespace Skorvan {
 
@@ -21,7 +20,17 @@ public:
     void set_dialog_service(content_dialog_service* dialogs);
 
     // Runs `fn`; returns false when it threw. `where` names the handler in the diagnostic line.
-    bool run(std::string_view where, const std::function<void()>& fn) noexcept;
+    template <class Fn>
+    bool run(std::string_view where, Fn&& fn) noexcept
+    {
+        try {
+            std::forward<Fn>(fn)();
+            return true;
+        } catch (...) {
+            report_current_exception(where);
+            return false;
+        }
+    }
 
     // The boundary of the process, used by the application's event delivery and the UI
     // dispatcher; none before the application object exists.
@@ -29,14 +38,36 @@ public:
     static void set_current(exception_boundary* boundary);
 
 private:
-    void report(std::string_view where, std::string_view what) noexcept;
+    // Call only from a catch block.
+    void report_current_exception(std::string_view where) noexcept;
 
     const debug_log& log_;
     content_dialog_service* dialogs_ = nullptr;  // UI thread only
+    // While one error dialog is open, further errors are only logged: a handler that fails on
+    // every timer tick must not stack up dialogs.
+    bool error_dialog_open_ = false;  // UI thread only
 };
 
+namespace detail {
+// Writes the exception being handled to stderr; call only from a catch block.
+void report_without_boundary(std::string_view where) noexcept;
+}  // namespace detail
+
 // Runs `fn` inside the process's boundary, or, before one exists, catches and writes to stderr.
-bool run_guarded(std::string_view where, const std::function<void()>& fn) noexcept;
+template <class Fn>
+bool run_guarded(std::string_view where, Fn&& fn) noexcept
+{
+    if (auto* boundary = exception_boundary::current()) {
+        return boundary->run(where, std::forward<Fn>(fn));
+    }
+    try {
+        std::forward<Fn>(fn)();
+        return true;
+    } catch (...) {
+        detail::report_without_boundary(where);
+        return false;
+    }
+}
 
 inline constexpr std::string_view unexpected_error_title = "Unexpected error.";
 
