@@ -46,7 +46,18 @@ struct sim_received_frame {
 };
 
 // Plays an interface unit on the far side of a pseudo-terminal: give the code under test
-// port_path() as its serial port. Requests on the unit's own interface go to the interface unit,
+// port_path() as its serial port.
+//
+//     unit_simulator sim(std::make_unique<simulated_brannock>(), clock);
+//     sim.add_firing_unit(std::make_unique<simulated_firing_unit>(7, sim_quellix));
+//     sim.send_unprompted_status();                  // what detection listens for
+//     sim.set_faults({.hold_replies = true});        // misbehave from now on
+//     sim.wait_until([](const auto& frames) { return frames.size() >= 2; });
+//
+// Adding a unit kind: derive from simulated_unit, register one handler per packet type with on()
+// in the constructor and build the kind's status in build_status(); a firing-unit kind that only
+// differs on the wire is one more sim_firing_unit_kind row. Extra behaviour shared by several kinds
+// (external memory, say) is a helper that calls on() for its packet types on any unit. Requests on the unit's own interface go to the interface unit,
 // requests on the radio relay to the firing unit at the request's address. Every received frame
 // is recorded with the time of `clock` when it arrived, so tests on a manual clock can check
 // periods and attempt spacing.
