@@ -121,7 +121,8 @@ void App::OnNavigationFailed(const std::string& page_type)
     exit_code_ = 1;
     dialogs().show(make_dismiss_dialog("Start-up error.", message), [this](content_dialog_result) {
         close_main_page();
-        QCoreApplication::exit(exit_code_);
+        // Posted, so the exit also takes effect when the failure came before the event loop ran.
+        dispatcher_.post(ui_dispatcher::priority::high, [code = exit_code_] { QCoreApplication::exit(code); });
     });
 }
 
