@@ -145,7 +145,9 @@ void serial_port::read_until_failure(int fd, std::stop_token stop)
     std::array<std::uint8_t, read_chunk_bytes> chunk{};
     std::array<pollfd, 2> watched{{{fd, POLLIN, 0}, {wake_fd_, POLLIN, 0}}};
     while (!stop.stop_requested()) {
-        if (::poll(watched.data(), watched.size(), -1) < 0) {
+        // Without its wake-up descriptor (eventfd refused) the reader looks for a stop now and then.
+        const int timeout_ms = wake_fd_ >= 0 ? -1 : static_cast<int>(reopen_retry_period.count());
+        if (::poll(watched.data(), watched.size(), timeout_ms) < 0) {
             if (errno == EINTR) {
                 continue;
             }
