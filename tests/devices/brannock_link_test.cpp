@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 namespace Skorvan {
 namespace {
@@ -202,7 +204,17 @@ TEST_F(BrannockLinkTest, DestroyWhileRequestsAreInFlightResumesEveryCallerAndFre
 
 class recording_log_handler final : public unit_log_retrieve_event_handler {
 public:
-    void retrieve_update(std::int32_t status) override { statuses.push_back(status); }
+    void retrieve_update(std::int32_t status) override
+    {
+        const std::lock_guard lock(mutex);
+        statuses.push_back(status);
+    }
+    std::vector<std::int32_t> taken()
+    {
+        const std::lock_guard lock(mutex);
+        return statuses;
+    }
+    std::mutex mutex;  // guards statuses: reports may come from the retrieval's thread
     std::vector<std::int32_t> statuses;
 };
 
@@ -210,38 +222,57 @@ class recording_reprogram_handler final : public reprogram_events {
 public:
     void stage_update(reprogram_stages stage, std::int32_t, const std::string& text) override
     {
-        const std::lock_guard lock(mutex);
-        stages.push_back(stage);
-        texts.push_back(text);
+        {
+            const std::lock_guard lock(mutex);
+            stages.push_back(stage);
+            texts.push_back(text);
+        }
+        changed.notify_all();
+    }
+    bool wait_for_done(std::size_t count)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 10s, [&] { return std::count(stages.begin(), stages.end(), REPROGRAM_STAGE_DONE) >= static_cast<long>(count); });
     }
     std::mutex mutex;  // guards stages and texts: reports come from the update's thread
+    std::condition_variable changed;
     std::vector<reprogram_stages> stages;
     std::vector<std::string> texts;
 };
 
-TEST_F(BrannockLinkTest, LogAndFirmwareEntryPointsReportFailureUntilTheyCanReachTheUnit)
+TEST_F(BrannockLinkTest, LogAndFirmwareEntryPointsEndWithAFailureTheUnitCausedAndLeaveNothingRunning)
 {
     brannock_rig rig(firing_mux);
     rig.link_up();
     recording_log_handler logs;
     rig.run(rig.unit->retrieve_log(logs));
-    EXPECT_EQ(logs.statuses, (std::vector<std::int32_t>{-1}));  // no status yet, so no log
+    EXPECT_EQ(logs.taken(), (std::vector<std::int32_t>{-1}));  // no status yet, so no log
     EXPECT_FALSE(rig.run(rig.unit->clear_log()));
 
+    // The unit refuses every memory access.
+    sim_faults refusing;
+    refusing.reply_override[sim_packet::eeprom_external_read] = byte_vector{0x03};
+    refusing.reply_override[sim_packet::eeprom_external_write] = byte_vector{0x03};
+    rig.sim.set_faults(refusing);
     ASSERT_TRUE(rig.run(rig.unit->status_update()));
-    rig.run(rig.unit->retrieve_log(logs));
-    EXPECT_FALSE(rig.unit->log_retrieval_running());
-    rig.run(rig.unit->retrieve_log(logs));  // the first retrieval left no running state behind
-    EXPECT_EQ(logs.statuses, (std::vector<std::int32_t>{-1, -1, -1}));
+    for (int round = 1; round <= 2; ++round) {
+        rig.run(rig.unit->retrieve_log(logs));
+        EXPECT_FALSE(rig.unit->log_retrieval_running());  // a failed retrieval leaves no running state
+        const auto statuses = logs.taken();
+        ASSERT_FALSE(statuses.empty());
+        EXPECT_LT(statuses.back(), 0) << "round " << round;
+    }
     EXPECT_FALSE(rig.run(rig.unit->clear_log()));
 
     EXPECT_LT(rig.unit->firmware_validate_image(byte_vector(0x9014, 0)), 0);
     recording_reprogram_handler updates;
     EXPECT_TRUE(rig.unit->firmware_reprogram(updates, byte_vector(16, 0)));
+    ASSERT_TRUE(updates.wait_for_done(1));
     EXPECT_TRUE(rig.unit->firmware_reprogram(updates, byte_vector(16, 0)));  // the first one ended
+    ASSERT_TRUE(updates.wait_for_done(2));
     const std::lock_guard lock(updates.mutex);
-    EXPECT_EQ(updates.stages, (std::vector<reprogram_stages>{REPROGRAM_STAGE_DONE, REPROGRAM_STAGE_DONE}));
-    EXPECT_NE(updates.texts[0], "Reflash completed");
+    EXPECT_EQ(updates.stages.back(), REPROGRAM_STAGE_DONE);
+    EXPECT_NE(updates.texts.back(), "Reflash completed");
 }
 
 }  // namespace
