@@ -64,11 +64,12 @@ void script_load(benchmark::State& state)
 }
 BENCHMARK(script_load)->Unit(benchmark::kMillisecond);
 
+// Five minutes of stereo audio with a schedule of state.range(0) cues.
 void fire_file_with_audio_save_and_load(benchmark::State& state)
 {
     Skorvan::testing::temporary_folder folder;
     const auto file = folder / "show.skf";
-    const auto show = Skorvan::testing::populated_fire_file(sequences * cues_per_sequence, five_minutes_at_48k, 2);
+    const auto show = Skorvan::testing::populated_fire_file(static_cast<int>(state.range(0)), five_minutes_at_48k, 2);
     for (auto _ : state) {
         if (fire_file_utils::save_fire_file(*show, file) != 0) {
             state.SkipWithError("save failed");
@@ -83,6 +84,6 @@ void fire_file_with_audio_save_and_load(benchmark::State& state)
     }
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
 }
-BENCHMARK(fire_file_with_audio_save_and_load)->Unit(benchmark::kMillisecond);
+BENCHMARK(fire_file_with_audio_save_and_load)->Arg(1000)->Arg(sequences * cues_per_sequence)->Unit(benchmark::kMillisecond);
 
 }  // namespace
