@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace Skorvan {
@@ -172,6 +173,13 @@ private:
     std::function<void(const bytes&)> write_;
 };
 
+double process_cpu_seconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void run_transactions(benchmark::State& state, unit_protocol_mux& mux)
 {
     // A port opens on its own reader thread; retry until the first answer comes back.
@@ -180,13 +188,17 @@ void run_transactions(benchmark::State& state, unit_protocol_mux& mux)
         return;
     }
     std::int64_t failures = 0;
+    const double cpu_before = process_cpu_seconds();
     for (auto _ : state) {
         const auto result = mux.txAsync(5, COMMS_PACKET_TYPE_STATUS_GET, {}, true, 500, 3, false).wait();
         failures += result.success && result.attempts == 1 ? 0 : 1;
         benchmark::DoNotOptimize(result);
     }
+    const double cpu_used = process_cpu_seconds() - cpu_before;
     state.SetItemsProcessed(state.iterations());
     state.counters["failures"] = static_cast<double>(failures);
+    // Every thread of the process, the far end's included: an upper bound of the stack's own cost.
+    state.counters["process_cpu_us_per_tx"] = cpu_used * 1e6 / static_cast<double>(state.iterations());
 }
 
 void transactions_through_a_pseudo_terminal(benchmark::State& state)
