@@ -133,6 +133,20 @@ TEST_F(ScriptFile, StoredValuesFollowTheConventions)
     EXPECT_TRUE(stored_json(file)["script_content"]["sequences"].empty());
 }
 
+TEST(SitePlanRecords, StoredColourWithoutAlphaReadsAlmostTransparent)
+{
+    json stored = to_json_value(Skorvan::testing::some_site_plan_item(1));
+    stored["border_colour"] = json{{"r", 10}, {"g", 20}, {"b", 30}};
+    stored["TEXT"] = stored["text"];
+    stored.erase("text");
+    const auto item = record_from_json<PlacementSurface::placement_item_state>(stored);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->border_colour, colour(10, 20, 30, 1));
+    EXPECT_EQ(item->text, "[[TITLE]] \xC3\xBC") << "names match ignoring case when no exact match exists";
+    EXPECT_FALSE(item->background_colour);
+    EXPECT_EQ(PlacementSurface::placement_item_state{}.type, PlacementSurface::placement_item_type_audio_waveform);
+}
+
 TEST_F(ScriptFile, VersionOneFileLoadsWithItsVersionForTheEditorToDecide)
 {
     json content = to_json_value(populated_script(1, 1));
