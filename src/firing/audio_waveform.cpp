@@ -18,6 +18,10 @@ namespace {
 // Frames decoded per block; large enough that the per-block cost vanishes, small enough to stay in cache.
 constexpr std::size_t frames_per_read = 8192;
 constexpr float sample_to_view = 1.0F / 32768.0F;
+// Arrays are reserved for at most this much audio up front and grow beyond it as it decodes.
+constexpr std::size_t trusted_reservation_seconds = 30 * 60;
+// Refused: a file that delivers less than half of its stated length and lacks more than this.
+constexpr std::int32_t silent_tail_limit_seconds = 60;
 
 // Spreads interleaved frames over the channel arrays, the merged channel (the mean, truncated
 // toward zero) and their full-resolution views, starting at frame `first`.
@@ -85,12 +89,13 @@ std::int32_t audio_waveform::load_waveform(const std::filesystem::path& file)
         const auto channels = static_cast<std::size_t>(channel_count);
         // Reserved, then grown block by block, so each array is written once while in cache. The
         // full-resolution view (one point per frame and a silent last point) is filled in the
-        // same pass.
+        // same pass. The reservation trusts the file's length only up to a usual show's length.
+        const std::size_t reserved = std::min<std::size_t>(frame_count, trusted_reservation_seconds * decoder.frames_per_second());
         std::vector<std::vector<std::int16_t>> samples(channels + 1);
         std::vector<std::vector<float>> views(channels + 1);
         for (std::size_t c = 0; c <= channels; ++c) {
-            samples[c].reserve(frame_count);
-            views[c].reserve(std::size_t{frame_count} + 1);
+            samples[c].reserve(reserved);
+            views[c].reserve(reserved + 1);
         }
         std::size_t frame = 0;
         {
@@ -104,6 +109,14 @@ std::int32_t audio_waveform::load_waveform(const std::filesystem::path& file)
                 store_frames(block.first(used * channels), channel_count, frame, samples, views);
                 frame += used;
             }
+        }
+        // A file cut short keeps its length with silence after the cut; one whose header claims
+        // far more than it holds (a damaged length field) would only fill memory with silence.
+        const std::size_t missing = frame_count - frame;
+        if (missing > frame && missing > std::size_t{silent_tail_limit_seconds} * decoder.frames_per_second()) {
+            dbg_log_.log("audio_waveform: unable to read audio: the file claims " + std::to_string(duration) +
+                         " s but holds " + std::to_string(static_cast<double>(frame) / decoder.frames_per_second()) + " s");
+            return -1;
         }
         for (std::size_t c = 0; c <= channels; ++c) {
             samples[c].resize(frame_count);

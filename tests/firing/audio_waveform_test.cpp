@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,31 @@ TEST_F(unreadable_audio_test, a_cut_mp3_keeps_its_promised_length_with_silence_a
     };
     EXPECT_TRUE(loud(10000, 30000));
     EXPECT_FALSE(loud(60000, waveform.frames_recorded));
+}
+
+TEST_F(unreadable_audio_test, a_file_claiming_far_more_audio_than_it_holds_is_refused)
+{
+    const auto file = folder_ / "claims_hours.mp3";
+    if (!testing::make_tone_file_with_ffmpeg(file, 48000, 2, 1.0, "-c:a libmp3lame")) {
+        GTEST_SKIP() << "the ffmpeg tool could not make an MP3 file";
+    }
+    // The frame count of the encoder's summary frame, raised to about 80 minutes.
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    auto tag = bytes.find("Info");
+    if (tag == std::string::npos) {
+        tag = bytes.find("Xing");
+    }
+    ASSERT_NE(tag, std::string::npos);
+    const std::uint32_t frames = 200000;
+    for (int i = 0; i < 4; ++i) {
+        bytes[tag + 8 + i] = static_cast<char>((frames >> (24 - 8 * i)) & 0xFFU);
+    }
+    write_bytes("claims_hours.mp3", bytes);
+    expect_refused("claims_hours.mp3");
 }
 
 }  // namespace
