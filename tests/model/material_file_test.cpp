@@ -177,6 +177,9 @@ TEST_F(MaterialsExport, SharedImageTravelsOnceAndBothMaterialsPointToIt)
     ASSERT_EQ(material_file_utils::export_materials_file(items, {}, export_file), 0);
     EXPECT_EQ(strings_in_export(), 3U);
     EXPECT_EQ(items[0]->media().size(), 2U) << "the live materials never change";
+    const auto first_export = bytes_of(export_file);
+    ASSERT_EQ(material_file_utils::export_materials_file(items, {}, export_file), 0);
+    EXPECT_EQ(bytes_of(export_file), first_export);
 
     const auto result = import();
     EXPECT_EQ(result.failed_media, 0);
