@@ -1,5 +1,6 @@
 #include "shell/main_page.h"
 
+#include "devices/firing_unit.h"
 #include "devices/interface_unit.h"
 #include "devices/unit_protocol_mux.h"
 #include "firing/fsk_timecode_mux.h"
@@ -116,13 +117,17 @@ void MainPage::close()
         return;
     }
     closed_ = true;
+    // Units first: each leaves the multiplexers and clocks it joined and stops its port.
+    for (const auto& unit : firing_units) {
+        if (unit) {
+            unit->destroy();
+        }
+    }
     for (const auto& unit : interface_units) {
         if (unit) {
             unit->destroy();
         }
     }
-    // Seam: the firing-unit model is not part of this build yet; once it is, each unit of
-    // firing_units is destroyed here as well, before the multiplexer stops.
     smpte_mux->shutdown();
     fsk_mux->shutdown();
     firing_units_mux->stop();

@@ -1,6 +1,7 @@
 // The main page's logic against a view made of plain objects: no widget, no application object.
 #include "shell/main_page.h"
 
+#include "devices/firing_unit.h"
 #include "devices/interface_unit.h"
 
 #include "shell/recording_top_page_factory.h"
@@ -53,9 +54,12 @@ public:
         interface_units = &units;
         return make("interface_units");
     }
+    firing_unit_list* firing_units = nullptr;
+
     navigation_page build_firing_units_page(debug_log&, DataModels::calibration_activation&, unit_protocol_mux&,
-                                            firing_unit_list&) override
+                                            firing_unit_list& units) override
     {
+        firing_units = &units;
         return make("firing_units");
     }
     navigation_page build_script_editing_page(debug_log&, observable_collection<DataModels::material_safety_group_item>&,
@@ -156,6 +160,15 @@ private:
     int& destroyed_;
 };
 
+class ending_firing_unit final : public DataModels::firing_unit {
+public:
+    explicit ending_firing_unit(int& destroyed) : destroyed_(destroyed) {}
+    void destroy() override { ++destroyed_; }
+
+private:
+    int& destroyed_;
+};
+
 TEST_F(main_page_logic_test, closing_ends_every_unit_once)
 {
     page->page_loaded();
@@ -164,6 +177,9 @@ TEST_F(main_page_logic_test, closing_ends_every_unit_once)
     int destroyed_second = 0;
     factory.interface_units->add(std::make_shared<ending_interface_unit>(destroyed_first));
     factory.interface_units->add(std::make_shared<ending_interface_unit>(destroyed_second));
+    int destroyed_firing_unit = 0;
+    ASSERT_NE(factory.firing_units, nullptr);
+    factory.firing_units->add(std::make_shared<ending_firing_unit>(destroyed_firing_unit));
 
     page->close();
     page->close();
@@ -171,6 +187,7 @@ TEST_F(main_page_logic_test, closing_ends_every_unit_once)
 
     EXPECT_EQ(destroyed_first, 1);
     EXPECT_EQ(destroyed_second, 1);
+    EXPECT_EQ(destroyed_firing_unit, 1);
 }
 
 }  // namespace
