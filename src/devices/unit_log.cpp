@@ -99,6 +99,12 @@ completion<void> unit_log::retrieve_log(unit_log_retrieve_event_handler& event_h
                                                  read_request(address, log_page_size), true, read_timeout_ms,
                                                  read_attempts, false)
                                 .resume_on(work_);
+        // A cancel while the request was out (also the unit's destroy) ends as cancelled, not as
+        // a unit that failed to answer.
+        if (cancellation_token.stop_requested()) {
+            event_handler.retrieve_update(retrieve_status_cancelled);
+            co_return;
+        }
         const std::size_t reply_length = result.success && result.data ? result.data->size() : 0;
         if (reply_length != 1 && reply_length != std::size_t{log_page_size} + 1) {
             dbg_log_.log("unit_log: no usable answer to a log read: " + unit_display_name_);

@@ -216,6 +216,30 @@ TEST_F(FiringUnitLogTest, CancellingDuringBusyRepliesEndsBeforeTheNextRequest)
     EXPECT_EQ(memory->requests(sim_packet::eeprom_external_read), 1u);
 }
 
+TEST_F(FiringUnitLogTest, CancellingWhileAReadIsOutEndsAsCancelledAndScansNothing)
+{
+    testing::sim_faults holding;
+    holding.hold_replies = true;
+    rig.sim.set_faults(holding);
+    std::stop_source cancel;
+    recording_handler handler;
+    auto pending = log.retrieve_log(handler, cancel.get_token(), firing_mux, firing_address, sim_memory_map::log_base,
+                                    small_region, sim_memory_map::page_size);
+    ASSERT_TRUE(rig.sim.wait_until([](const auto& frames) {
+        return std::any_of(frames.begin(), frames.end(), [](const testing::sim_received_frame& frame) {
+            return std::any_of(frame.units.begin(), frame.units.end(), [](const auto& unit_frame) {
+                return !unit_frame.reply && unit_frame.packet_type == sim_packet::eeprom_external_read;
+            });
+        });
+    }));
+    cancel.request_stop();
+    rig.sim.set_faults({});
+    rig.sim.release_held_replies();
+    pending.wait();
+    EXPECT_EQ(handler.statuses(), (std::vector<std::int32_t>{0, -4}));
+    EXPECT_TRUE(log.log_entries().empty());
+}
+
 TEST_F(FiringUnitLogTest, EachRetrievalStartsTheScannerAfresh)
 {
     // A record half fed earlier must not be completed by the first bytes of the region.
