@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 namespace Skorvan {
 namespace {
 
@@ -56,6 +59,55 @@ TEST_F(qt_audio_graph_test, the_default_output_either_plays_or_reports_that_ther
     created.graph->stop();
     node->set_frame_completed_handler({});
     node->reset();
+}
+
+template <typename Sample>
+std::vector<Sample> pull_samples(qt_audio_frame_input_node& node, std::size_t samples)
+{
+    std::vector<char> bytes(samples * sizeof(Sample) + 1, '\x55');  // one byte short of another frame
+    const qint64 written = node.pull(bytes.data(), static_cast<qint64>(bytes.size()));
+    EXPECT_EQ(written, static_cast<qint64>(samples * sizeof(Sample)));
+    std::vector<Sample> values(samples);
+    std::memcpy(values.data(), bytes.data(), samples * sizeof(Sample));
+    return values;
+}
+
+TEST(qt_audio_frame_input_node, float_output_plays_the_frames_then_silence_and_tells_of_each_finished_frame)
+{
+    qt_audio_frame_input_node node(2, QAudioFormat::Float);
+    int finished = 0;
+    node.set_frame_completed_handler([&] { ++finished; });
+    node.add_frame({16384, -16384});
+    node.add_frame({-32768, 0});
+    EXPECT_EQ(pull_samples<float>(node, 6), (std::vector<float>{0.5F, -0.5F, -1.0F, 0.0F, 0.0F, 0.0F}));
+    EXPECT_EQ(finished, 2);
+}
+
+TEST(qt_audio_frame_input_node, sixteen_bit_output_gives_the_samples_back_exactly)
+{
+    qt_audio_frame_input_node node(1, QAudioFormat::Int16);
+    node.add_frame({1, -1, 32767, -32768, 12345});
+    EXPECT_EQ(pull_samples<std::int16_t>(node, 6), (std::vector<std::int16_t>{1, -1, 32767, -32768, 12345, 0}));
+}
+
+TEST(qt_audio_frame_input_node, a_replaced_handler_is_not_told_and_the_speed_paces_the_frames)
+{
+    qt_audio_frame_input_node node(1, QAudioFormat::Float);
+    int first = 0;
+    int second = 0;
+    node.set_frame_completed_handler([&] { ++first; });
+    node.set_frame_completed_handler([&] { ++second; });
+    node.set_playback_speed_factor(2.0);
+    node.add_frame({0, 100, 200, 300});
+    pull_samples<float>(node, 2);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+
+    node.set_frame_completed_handler({});
+    node.add_frame({0, 100});
+    node.reset();
+    EXPECT_EQ(pull_samples<float>(node, 2), (std::vector<float>{0.0F, 0.0F}));
+    EXPECT_EQ(second, 1);
 }
 
 }  // namespace

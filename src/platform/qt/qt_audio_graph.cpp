@@ -1,9 +1,6 @@
 #include "platform/qt/qt_audio_graph.h"
 
-#include "platform/audio_speed_resampler.h"
-
 #include <QAudioDevice>
-#include <QAudioFormat>
 #include <QAudioSink>
 #include <QCoreApplication>
 #include <QIODevice>
@@ -27,88 +24,10 @@ namespace {
 // report as available, so a pulling sink never thinks the stream has ended.
 constexpr qint64 always_available_bytes = 1 << 20;
 
-// The player queues frames from its task; the sink pulls them (through qt_sink_source) on the
-// graph's thread.
-class qt_frame_input_node final : public audio_frame_input_node {
-public:
-    qt_frame_input_node(std::int32_t channels, QAudioFormat::SampleFormat output_format)
-        : channels_(static_cast<std::size_t>(channels)), output_format_(output_format), resampler_(channels)
-    {
-    }
-
-    void add_frame(audio_frame frame) override
-    {
-        const std::lock_guard lock(queue_mutex_);
-        resampler_.add_frame(std::move(frame));
-    }
-
-    void set_playback_speed_factor(double factor) override
-    {
-        const std::lock_guard lock(queue_mutex_);
-        resampler_.set_speed(factor);
-    }
-
-    void reset() override
-    {
-        const std::lock_guard lock(queue_mutex_);
-        resampler_.reset();
-    }
-
-    void set_frame_completed_handler(std::function<void()> handler) override
-    {
-        const std::lock_guard lock(handler_mutex_);
-        handler_ = std::move(handler);
-    }
-
-    // Fills up to `max_bytes` of the sink's buffer with whole frames; called on the graph's thread.
-    qint64 pull(char* data, qint64 max_bytes)
-    {
-        const std::size_t bytes_per_sample = output_format_ == QAudioFormat::Float ? sizeof(float) : sizeof(std::int16_t);
-        const std::size_t frames = static_cast<std::size_t>(max_bytes) / (bytes_per_sample * channels_);
-        rendered_.resize(frames * channels_);
-        std::size_t finished = 0;
-        {
-            const std::lock_guard lock(queue_mutex_);
-            finished = resampler_.render(rendered_);
-        }
-        write_samples(data);
-        if (finished > 0) {
-            // Held while calling, so a handler that was replaced is never called afterwards.
-            const std::lock_guard lock(handler_mutex_);
-            for (std::size_t i = 0; i < finished && handler_; ++i) {
-                handler_();
-            }
-        }
-        return static_cast<qint64>(rendered_.size() * bytes_per_sample);
-    }
-
-private:
-    void write_samples(char* data) const
-    {
-        if (output_format_ == QAudioFormat::Float) {
-            std::memcpy(data, rendered_.data(), rendered_.size() * sizeof(float));
-            return;
-        }
-        for (std::size_t i = 0; i < rendered_.size(); ++i) {
-            const float scaled = std::clamp(rendered_[i] * 32768.0F, -32768.0F, 32767.0F);
-            const auto sample = static_cast<std::int16_t>(std::lround(scaled));
-            std::memcpy(data + i * sizeof(sample), &sample, sizeof(sample));
-        }
-    }
-
-    const std::size_t channels_;
-    const QAudioFormat::SampleFormat output_format_;
-    std::mutex queue_mutex_;  // guards resampler_
-    audio_speed_resampler resampler_;
-    std::mutex handler_mutex_;  // guards handler_
-    std::function<void()> handler_;
-    std::vector<float> rendered_;  // used on the graph's thread only
-};
-
 // What the sink reads from: an endless stream, silence whenever no frame is queued.
 class qt_sink_source final : public QIODevice {
 public:
-    explicit qt_sink_source(qt_frame_input_node& node) : node_(node) { QIODevice::open(QIODevice::ReadOnly); }
+    explicit qt_sink_source(qt_audio_frame_input_node& node) : node_(node) { QIODevice::open(QIODevice::ReadOnly); }
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return always_available_bytes + QIODevice::bytesAvailable(); }
@@ -118,7 +37,7 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    qt_frame_input_node& node_;
+    qt_audio_frame_input_node& node_;
 };
 
 class qt_audio_graph final : public audio_graph {
@@ -178,7 +97,7 @@ public:
                     return;
                 }
             }
-            node_ = std::make_unique<qt_frame_input_node>(format.channels, output.sampleFormat());
+            node_ = std::make_unique<qt_audio_frame_input_node>(format.channels, output.sampleFormat());
             source_ = std::make_unique<qt_sink_source>(*node_);
             sink_ = std::make_unique<QAudioSink>(device_, output);
         });
@@ -216,12 +135,74 @@ private:
     QObject context_;  // lives on thread_, the target of on_graph_thread
     QAudioDevice device_;  // set and read on thread_ only
     // Made, used and destroyed on thread_ only.
-    std::unique_ptr<qt_frame_input_node> node_;
+    std::unique_ptr<qt_audio_frame_input_node> node_;
     std::unique_ptr<qt_sink_source> source_;
     std::unique_ptr<QAudioSink> sink_;
 };
 
 }  // namespace
+
+qt_audio_frame_input_node::qt_audio_frame_input_node(std::int32_t channels, QAudioFormat::SampleFormat output_format)
+    : channels_(static_cast<std::size_t>(std::max(channels, 1))), output_format_(output_format), resampler_(channels)
+{
+}
+
+void qt_audio_frame_input_node::add_frame(audio_frame frame)
+{
+    const std::lock_guard lock(queue_mutex_);
+    resampler_.add_frame(std::move(frame));
+}
+
+void qt_audio_frame_input_node::set_playback_speed_factor(double factor)
+{
+    const std::lock_guard lock(queue_mutex_);
+    resampler_.set_speed(factor);
+}
+
+void qt_audio_frame_input_node::reset()
+{
+    const std::lock_guard lock(queue_mutex_);
+    resampler_.reset();
+}
+
+void qt_audio_frame_input_node::set_frame_completed_handler(std::function<void()> handler)
+{
+    const std::lock_guard lock(handler_mutex_);
+    handler_ = std::move(handler);
+}
+
+qint64 qt_audio_frame_input_node::pull(char* data, qint64 max_bytes)
+{
+    const std::size_t bytes_per_sample = output_format_ == QAudioFormat::Float ? sizeof(float) : sizeof(std::int16_t);
+    const std::size_t frames = max_bytes > 0 ? static_cast<std::size_t>(max_bytes) / (bytes_per_sample * channels_) : 0;
+    rendered_.resize(frames * channels_);
+    std::size_t finished = 0;
+    {
+        const std::lock_guard lock(queue_mutex_);
+        finished = resampler_.render(rendered_);
+    }
+    write_samples(data);
+    if (finished > 0) {
+        const std::lock_guard lock(handler_mutex_);
+        for (std::size_t i = 0; i < finished && handler_; ++i) {
+            handler_();
+        }
+    }
+    return static_cast<qint64>(rendered_.size() * bytes_per_sample);
+}
+
+void qt_audio_frame_input_node::write_samples(char* data) const
+{
+    if (output_format_ == QAudioFormat::Float) {
+        std::memcpy(data, rendered_.data(), rendered_.size() * sizeof(float));
+        return;
+    }
+    for (std::size_t i = 0; i < rendered_.size(); ++i) {
+        const float scaled = std::clamp(rendered_[i] * 32768.0F, -32768.0F, 32767.0F);
+        const auto sample = static_cast<std::int16_t>(std::lround(scaled));
+        std::memcpy(data + i * sizeof(sample), &sample, sizeof(sample));
+    }
+}
 
 audio_graph_creation qt_audio_graph_factory::create_graph(const audio_graph_settings& settings)
 {
