@@ -22,26 +22,28 @@ function(skorvan_add_library name)
 endfunction()
 
 # skorvan_add_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
-# One GoogleTest executable, its cases registered in CTest with the label "all" (and "thread"
-# in the ThreadSanitizer tree).
+# One GoogleTest executable, its cases registered in CTest, labelled "thread" in the
+# ThreadSanitizer tree and "checked" elsewhere.
 function(skorvan_add_test name)
   if(NOT SKORVAN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
   skorvan_apply_common(${name})
+  set(label checked)
   if(SKORVAN_SANITIZE MATCHES "thread")
-    list(APPEND ARG_LABELS thread)
+    set(label thread)
   endif()
-  # Discovered when ctest runs, so building never executes a test binary.
+  # Discovered when ctest runs, so building never executes a test binary. Property values pass
+  # through a list here, so each must hold a single value (no ';'). The Qt tests find the
+  # LeakSanitizer suppressions through skorvan_qt_test_environment.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "all;${ARG_LABELS}" TIMEOUT 300
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    PROPERTIES LABELS ${label} TIMEOUT 300 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # skorvan_add_benchmark(<name> SOURCES ... [DEPS ...])
@@ -91,10 +93,10 @@ endfunction()
 # One test executable <prefix>_<file> for every *_test.cpp of the calling folder, so one
 # subsystem's half-finished test never stops another's from building.
 function(skorvan_add_test_folder prefix)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(test IN LISTS tests)
     get_filename_component(stem ${test} NAME_WE)
-    skorvan_add_test(${prefix}_${stem} SOURCES ${test} DEPS ${ARG_DEPS} LABELS ${ARG_LABELS})
+    skorvan_add_test(${prefix}_${stem} SOURCES ${test} DEPS ${ARG_DEPS})
   endforeach()
 endfunction()
