@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 
 namespace Skorvan {
 
@@ -15,24 +14,6 @@ computer_fire_timer::computer_fire_timer(const debug_log& dbg_log, const monoton
                                          const wall_time_source& wall)
     : dbg_log_(dbg_log), wall_(wall), stopwatch_(monotonic)
 {
-}
-
-void computer_fire_timer::clear_pause_points()
-{
-    const std::lock_guard lock(mutex_);
-    pause_points_.clear();
-    ++clock_changes_;
-}
-
-void computer_fire_timer::add_pause_point(DataModels::fire_timer_pause_point_ptr pause_point)
-{
-    if (!pause_point) {
-        return;
-    }
-    const std::lock_guard lock(mutex_);
-    pause_points_.push_back(std::move(pause_point));
-    DataModels::sort_pause_points(pause_points_);
-    ++clock_changes_;
 }
 
 void computer_fire_timer::start()
@@ -118,11 +99,6 @@ void computer_fire_timer::stand_at(double time)
 {
     stopwatch_start_ms_ = stopwatch_.elapsed_ms();
     fire_time_start_ = time;
-}
-
-fire_timer_state computer_fire_timer::reading(double rate, double time) const
-{
-    return fire_timer_state{rate, time, pause_points_, clock_changes_};
 }
 
 }  // namespace Skorvan

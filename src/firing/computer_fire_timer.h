@@ -1,12 +1,11 @@
 #pragma once
 
-#include "model/debug_log.h"
-#include "model/fire_timer.h"
-#include "model/time_source.h"
 #include "firing/monotonic_stopwatch.h"
+#include "firing/pause_point_clock.h"
+#include "model/debug_log.h"
+#include "model/time_source.h"
 
 #include <cstdint>
-#include <mutex>
 
 namespace Skorvan {
 
@@ -14,14 +13,12 @@ namespace Skorvan {
 // clock when a show is fired from the computer, its manual firing clocks, and the clocks of the
 // timeline preview and the sequence visualiser. It runs until a reading reaches the first
 // pending pause point, stands there, and start resumes exactly at that point's time.
-class computer_fire_timer final : public DataModels::fire_timer {
+class computer_fire_timer final : public pause_point_clock {
 public:
     explicit computer_fire_timer(const debug_log& dbg_log,
                                  const monotonic_time_source& monotonic = monotonic_time_source::system(),
                                  const wall_time_source& wall = wall_time_source::system());
 
-    void clear_pause_points() override;
-    void add_pause_point(DataModels::fire_timer_pause_point_ptr pause_point) override;
     void start() override;
     void stop() override;
     DataModels::fire_timer_state time_get() override;
@@ -31,17 +28,13 @@ private:
     bool private_start();
     // Makes the standing reading exactly `time`, whatever floating-point rounding would give.
     void stand_at(double time);
-    DataModels::fire_timer_state reading(double rate, double time) const;
 
     const debug_log& dbg_log_;
     const wall_time_source& wall_;
-    // Guards every field below; taken before the debug log's lock, never after it.
-    mutable std::mutex mutex_;
+    // Guarded by mutex_, which is taken before the debug log's lock, never after it.
     monotonic_stopwatch stopwatch_;
     std::int64_t stopwatch_start_ms_ = 0;
     double fire_time_start_ = 0.0;
-    DataModels::fire_timer_pause_point_list pause_points_;
-    std::int32_t clock_changes_ = 0;
 };
 
 }  // namespace Skorvan

@@ -206,6 +206,11 @@ double timecode_fire_clock::carried_fire_time(timecode_snapshot& s) const
     return timecode_utils::update_time(s, monotonic_) - alignment();
 }
 
+bool timecode_fire_clock::before_alignment(timecode_snapshot& s) const
+{
+    return variant_.measured_from_alignment && carried_fire_time(s) < 0.0;
+}
+
 double timecode_fire_clock::fire_time_get()
 {
     if (!current_snapshot_) {
@@ -215,11 +220,6 @@ double timecode_fire_clock::fire_time_get()
         return carried_fire_time(*current_snapshot_);
     }
     return current_snapshot_->time_interpolated - alignment();  // stands where it stopped
-}
-
-fire_timer_state timecode_fire_clock::reading(double rate, double time) const
-{
-    return fire_timer_state{rate, time, pause_points_, clock_changes_};
 }
 
 void timecode_fire_clock::private_start()
@@ -233,7 +233,7 @@ void timecode_fire_clock::private_start()
         pause_points_.erase(pause_points_.begin());
     }
     current_snapshot_ = best_snapshot_locked();
-    if (!current_snapshot_ || (variant_.measured_from_alignment && carried_fire_time(*current_snapshot_) < 0.0)) {
+    if (!current_snapshot_ || before_alignment(*current_snapshot_)) {
         current_snapshot_ = synthetic_snapshot();
     }
 }
@@ -249,7 +249,7 @@ bool timecode_fire_clock::auto_start_due(fire_timer_pause_reasons reason)
         if (!best || !usable(*best)) {
             return false;
         }
-        if (variant_.measured_from_alignment && carried_fire_time(*best) < 0.0) {
+        if (before_alignment(*best)) {
             return false;
         }
         current_snapshot_ = std::move(best);
@@ -301,9 +301,10 @@ fire_timer_state timecode_fire_clock::running_time_get()
     if (!s) {
         return reading(0.0, fire_time_get());
     }
+    // Carried forward for both variants: a loss below is read against the snapshot's present.
     const double from_alignment = carried_fire_time(*s);
-    const bool before_alignment = variant_.measured_from_alignment && from_alignment < 0.0;
-    if (!before_alignment) {
+    const bool is_before_alignment = variant_.measured_from_alignment && from_alignment < 0.0;
+    if (!is_before_alignment) {
         current_snapshot_ = s->copy();
     }
     double time = fire_time_get();
@@ -312,7 +313,7 @@ fire_timer_state timecode_fire_clock::running_time_get()
         if (counts_as_lost(*s)) {
             time = timecode_utils::get_time_lost(*s) - alignment();  // fire time at the carrier change
             cause = stop_cause::loss;
-        } else if (before_alignment) {
+        } else if (is_before_alignment) {
             cause = stop_cause::loss;  // timecode went back before the alignment point
         }
     }
@@ -331,8 +332,7 @@ fire_timer_state timecode_fire_clock::running_time_get()
     if (cause == stop_cause::loss) {
         const auto reason = auto_resume_ ? DataModels::fire_timer_pause_reason_loss_auto_resume
                                          : DataModels::fire_timer_pause_reason_loss_manual_resume;
-        pause_points_.push_back(std::make_shared<const fire_timer_pause_point>(variant_.loss_hint, time, reason));
-        DataModels::sort_pause_points(pause_points_);
+        insert_pause_point_locked(std::make_shared<const fire_timer_pause_point>(variant_.loss_hint, time, reason));
     }
     if (current_snapshot_) {
         current_snapshot_->time_interpolated = time + alignment();
@@ -348,31 +348,12 @@ void timecode_fire_clock::stop()
     if (!pause_points_.empty() && time > pause_points_.front()->pause_time) {
         time = pause_points_.front()->pause_time;
     }
-    pause_points_.push_back(std::make_shared<const fire_timer_pause_point>(
+    insert_pause_point_locked(std::make_shared<const fire_timer_pause_point>(
         "Manually stopped", time, DataModels::fire_timer_pause_reason_stopped_manual_resume));
-    DataModels::sort_pause_points(pause_points_);
     ++clock_changes_;
     // The followed snapshot is left as it is: the standing reading is the moment of the stop,
     // even when the point went to an earlier pause point's time.
     dbg_log_.log(std::string(variant_.stop_log_prefix) + DataModels::show_time_text(fire_time_get()));
-}
-
-void timecode_fire_clock::clear_pause_points()
-{
-    const std::lock_guard lock(mutex_);
-    pause_points_.clear();
-    ++clock_changes_;
-}
-
-void timecode_fire_clock::add_pause_point(DataModels::fire_timer_pause_point_ptr pause_point)
-{
-    if (!pause_point) {
-        return;
-    }
-    const std::lock_guard lock(mutex_);
-    pause_points_.push_back(std::move(pause_point));
-    DataModels::sort_pause_points(pause_points_);
-    ++clock_changes_;
 }
 
 }  // namespace Skorvan

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "firing/pause_point_clock.h"
 #include "firing/timecode_snapshot.h"
 #include "model/debug_log.h"
-#include "model/fire_timer.h"
 #include "model/time_source.h"
 
 #include <chrono>
@@ -40,14 +40,10 @@ struct timecode_clock_options {
 // follows the best snapshot and derives the fire time from it, stopping at pause points and,
 // when asked to, at a loss of timecode. smpte_timecode_mux and fsk_timecode_mux are its two
 // variants; they add only their source contract and configuration.
-class timecode_fire_clock : public DataModels::fire_timer {
+class timecode_fire_clock : public pause_point_clock {
 public:
     ~timecode_fire_clock() override;
-    timecode_fire_clock(const timecode_fire_clock&) = delete;
-    timecode_fire_clock& operator=(const timecode_fire_clock&) = delete;
 
-    void clear_pause_points() override;
-    void add_pause_point(DataModels::fire_timer_pause_point_ptr pause_point) override;
     void start() override;
     void stop() override;
     DataModels::fire_timer_state time_get() override;
@@ -96,20 +92,19 @@ private:
     double alignment() const;
     double fire_time_get();
     double carried_fire_time(timecode_snapshot& s) const;
+    // Carries the snapshot forward; true when its fire time is still before the alignment point.
+    bool before_alignment(timecode_snapshot& s) const;
     bool counts_as_lost(const timecode_snapshot& s) const;
     void private_start();
     bool auto_start_due(DataModels::fire_timer_pause_reasons reason);
     DataModels::fire_timer_state running_time_get();
-    DataModels::fire_timer_state reading(double rate, double time) const;
 
     const timecode_clock_variant& variant_;
     const monotonic_time_source& monotonic_;
     const wall_time_source& wall_;
     const std::chrono::milliseconds poll_period_;
 
-    // Guards every field below and the sources; taken before a source's own lock and before the
-    // debug log's lock.
-    std::mutex mutex_;
+    // Guarded by mutex_, which is taken before a source's own lock and before the debug log's lock.
     std::condition_variable_any poll_wait_;  // never notified: each wait runs to its deadline or a stop
     std::vector<std::unique_ptr<source>> sources_;
     bool auto_stop_ = false;
@@ -118,8 +113,6 @@ private:
     std::uint16_t ff_id_ = 0;
     std::unique_ptr<timecode_snapshot> current_snapshot_;
     bool is_running_ = false;
-    DataModels::fire_timer_pause_point_list pause_points_;
-    std::int32_t clock_changes_ = 0;
     bool clock_loss_overridden_ = false;
 
     std::mutex shutdown_mutex_;  // guards joining the poller

@@ -1,7 +1,7 @@
 #include "firing/computer_fire_timer.h"
 
+#include "manual_fire_clock_harness.h"
 #include "support/fire_timer_contract_test.h"
-#include "support/manual_time_source.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +18,10 @@ namespace {
 using namespace DataModels;
 using std::chrono::milliseconds;
 
-struct computer_clock_harness {
-    debug_log log;
-    testing::manual_monotonic_time_source monotonic;
-    testing::manual_wall_time_source wall;
+struct computer_clock_harness : testing::manual_fire_clock_harness {
     computer_fire_timer timer{log, monotonic, wall};
 
     fire_timer& clock() { return timer; }
-    void advance(milliseconds by)
-    {
-        monotonic.advance(by);
-        wall.advance(by);
-    }
-    std::chrono::system_clock::time_point wall_now() const { return wall.now(); }
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "firing/fsk_timecode_mux.h"
 
+#include "manual_fire_clock_harness.h"
 #include "support/fake_timecode_source.h"
 #include "support/fire_timer_contract_test.h"
-#include "support/manual_time_source.h"
 
 #include <gtest/gtest.h>
 
@@ -14,29 +14,7 @@ namespace {
 using namespace DataModels;
 using std::chrono::milliseconds;
 
-timecode_clock_options manual_options(const monotonic_time_source& monotonic, const wall_time_source& wall)
-{
-    timecode_clock_options options;
-    options.monotonic = &monotonic;
-    options.wall = &wall;
-    options.start_poller = false;
-    return options;
-}
-
-struct fsk_clock_harness {
-    debug_log log;
-    testing::manual_monotonic_time_source monotonic;
-    testing::manual_wall_time_source wall;
-    fsk_timecode_mux mux{log, manual_options(monotonic, wall)};
-
-    fire_timer& clock() { return mux; }
-    void advance(milliseconds by)
-    {
-        monotonic.advance(by);
-        wall.advance(by);
-    }
-    std::chrono::system_clock::time_point wall_now() const { return wall.now(); }
-};
+using fsk_clock_harness = testing::manual_timecode_clock_harness<fsk_timecode_mux>;
 
 }  // namespace
 }  // namespace Skorvan
