@@ -71,6 +71,22 @@ std::size_t count_of(const std::vector<std::int32_t>& statuses, std::int32_t sta
     return static_cast<std::size_t>(std::count(statuses.begin(), statuses.end(), status));
 }
 
+bool a_log_read_arrived(const std::vector<testing::sim_received_frame>& frames)
+{
+    return std::any_of(frames.begin(), frames.end(), [](const testing::sim_received_frame& frame) {
+        return std::any_of(frame.units.begin(), frame.units.end(), [](const auto& unit_frame) {
+            return !unit_frame.reply && unit_frame.packet_type == sim_packet::eeprom_external_read;
+        });
+    });
+}
+
+testing::sim_faults holding_replies()
+{
+    testing::sim_faults faults;
+    faults.hold_replies = true;
+    return faults;
+}
+
 class UnitLogRetrievalTest : public ::testing::Test {
 protected:
     debug_log dbg;
@@ -128,6 +144,25 @@ TEST_F(UnitLogRetrievalTest, ControlUnitLogIsReadOnceWithItsWrappedRecordAndThen
     EXPECT_EQ(writes[0].data, byte_vector(sim_memory_map::page_size, 0xFF));
     EXPECT_EQ(memory->read(sim_memory_map::log_base, sim_memory_map::log_size), byte_vector(sim_memory_map::log_size, 0xFF));
     EXPECT_EQ(log.log_entry_count(), 7u);  // clearing the unit keeps the computer's copy
+}
+
+TEST_F(UnitLogRetrievalTest, ControlUnitRetrievalCancelledThroughTheModelLeavesNothingRunning)
+{
+    simulated_external_memory::attach(rig.sim_unit());
+    rig.link_up();
+    ASSERT_TRUE(rig.run(rig.unit->status_update()));
+    rig.sim.set_faults(holding_replies());
+    recording_handler progress;
+    auto pending = rig.unit->retrieve_log(progress);
+    EXPECT_TRUE(rig.unit->log_retrieval_running());
+    ASSERT_TRUE(rig.sim.wait_until(a_log_read_arrived));
+    rig.unit->log_retrieval_cancel();
+    rig.sim.set_faults({});
+    rig.sim.release_held_replies();
+    rig.run(pending);
+    EXPECT_EQ(progress.statuses(), (std::vector<std::int32_t>{0, -4}));
+    EXPECT_FALSE(rig.unit->log_retrieval_running());
+    EXPECT_EQ(rig.unit->log()->log_entry_count(), 0u);
 }
 
 // A vantor behind the radio relay, read directly through the shared firing-unit multiplexer.
@@ -218,20 +253,12 @@ TEST_F(FiringUnitLogTest, CancellingDuringBusyRepliesEndsBeforeTheNextRequest)
 
 TEST_F(FiringUnitLogTest, CancellingWhileAReadIsOutEndsAsCancelledAndScansNothing)
 {
-    testing::sim_faults holding;
-    holding.hold_replies = true;
-    rig.sim.set_faults(holding);
+    rig.sim.set_faults(holding_replies());
     std::stop_source cancel;
     recording_handler handler;
     auto pending = log.retrieve_log(handler, cancel.get_token(), firing_mux, firing_address, sim_memory_map::log_base,
                                     small_region, sim_memory_map::page_size);
-    ASSERT_TRUE(rig.sim.wait_until([](const auto& frames) {
-        return std::any_of(frames.begin(), frames.end(), [](const testing::sim_received_frame& frame) {
-            return std::any_of(frame.units.begin(), frame.units.end(), [](const auto& unit_frame) {
-                return !unit_frame.reply && unit_frame.packet_type == sim_packet::eeprom_external_read;
-            });
-        });
-    }));
+    ASSERT_TRUE(rig.sim.wait_until(a_log_read_arrived));
     cancel.request_stop();
     rig.sim.set_faults({});
     rig.sim.release_held_replies();
