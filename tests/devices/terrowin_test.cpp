@@ -192,7 +192,7 @@ struct wire_case {
     std::uint8_t state_read;
 };
 
-// The Part's worked vectors; 00 00 5D A8 is 23976 thousandths (24.0 would be 00 00 5D C0).
+// Worked vectors of the status layout; 00 00 5D A8 is 23976 thousandths (24.0 would be 00 00 5D C0).
 constexpr wire_case wire_cases[] = {
     {"rate +1, 30 fps", 0x00003039, 0x000003E8, 0x00007530, 1, 1, 1, 2, 0x007B, 12.345, 1.0, 30.0, 12.3, 2},
     {"rate -1, 23.976 fps", 0x00003039, 0xFFFFFC18, 0x00005DA8, 0, 0, 1, 4, 0xFFF6, 12.345, -1.0, 23.976, -1.0, 4},

@@ -31,41 +31,49 @@
 
 namespace Skorvan::testing {
 
-// Counts a bindable object's announcements by name; safe when they come from other threads.
+// Counts a bindable object's announcements by name; safe when they come from other threads,
+// also from one still running as the counter goes (the counts live as long as any call).
 class announcement_counter {
 public:
     explicit announcement_counter(const bindable& source)
-        : hook_(source.PropertyChanged.subscribe([this](const bindable&, std::string_view name) {
+        : state_(std::make_shared<state>()),
+          hook_(source.PropertyChanged.subscribe([counts = state_](const bindable&, std::string_view name) {
               {
-                  const std::lock_guard lock(mutex_);
-                  ++counts_[std::string(name)];
+                  const std::lock_guard lock(counts->mutex);
+                  ++counts->by_name[std::string(name)];
               }
-              changed_.notify_all();
+              counts->changed.notify_all();
           }))
     {
     }
 
     int count(const std::string& name) const
     {
-        const std::lock_guard lock(mutex_);
-        const auto found = counts_.find(name);
-        return found == counts_.end() ? 0 : found->second;
+        const std::lock_guard lock(state_->mutex);
+        return count_locked(name);
     }
 
     // Real time, bounded: only for work already under way on other threads.
     bool wait_for(const std::string& name, int at_least, std::chrono::milliseconds limit = std::chrono::seconds(5)) const
     {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, limit, [&] {
-            const auto found = counts_.find(name);
-            return found != counts_.end() && found->second >= at_least;
-        });
+        std::unique_lock lock(state_->mutex);
+        return state_->changed.wait_for(lock, limit, [&] { return count_locked(name) >= at_least; });
     }
 
 private:
-    mutable std::mutex mutex_;  // guards counts_
-    mutable std::condition_variable changed_;
-    std::map<std::string, int> counts_;
+    struct state {
+        std::mutex mutex;  // guards by_name
+        std::condition_variable changed;
+        std::map<std::string, int> by_name;
+    };
+
+    int count_locked(const std::string& name) const
+    {
+        const auto found = state_->by_name.find(name);
+        return found == state_->by_name.end() ? 0 : found->second;
+    }
+
+    std::shared_ptr<state> state_;
     subscription hook_;
 };
 
