@@ -65,7 +65,6 @@ fsk_generation_result fsk_timecode::fsk_main(int frames_per_second, double durat
         dbg_log_.log("fsk timecode: out of memory for " + std::to_string(static_cast<std::uint64_t>(wanted)) + " samples");
         return fsk_generation_result::out_of_memory;
     }
-    waveform_bit_frames_ = static_cast<int>(mark_waveform_.size());
     const std::size_t n = mark_waveform_.size();
     const std::size_t length = timecode_waveform_.size();
     dbg_log_.log("Generating fsk timecode for frames_per_second: " + std::to_string(frames_per_second) +

@@ -42,7 +42,7 @@ public:
     // The last generated track; empty before a generation and after a failed one.
     const std::vector<std::int16_t>& timecode_waveform() const { return timecode_waveform_; }
     std::vector<std::int16_t> take_timecode_waveform() { return std::move(timecode_waveform_); }
-    int waveform_bit_frames() const { return waveform_bit_frames_; }
+    int waveform_bit_frames() const { return static_cast<int>(mark_waveform_.size()); }
 
     // One bit's samples of a tone: frames_per_second / 400 of them (truncated), starting at
     // phase 0 and stepping 360 x frequency / frames_per_second degrees per sample.
@@ -56,7 +56,6 @@ private:
     std::vector<std::int16_t> timecode_waveform_;
     std::vector<std::int16_t> mark_waveform_;
     std::vector<std::int16_t> space_waveform_;
-    int waveform_bit_frames_ = 0;
 };
 
 }  // namespace Skorvan

@@ -1,6 +1,5 @@
 #include "firing/timecode_options_dialog_state.h"
 
-
 namespace Skorvan {
 
 timecode_options_dialog_state::timecode_options_dialog_state(std::int32_t show_audio_channels)

@@ -1,9 +1,9 @@
 #include "firing/wavefile.h"
 
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <exception>
 #include <fcntl.h>
 #include <limits>
 #include <string>
@@ -113,9 +113,7 @@ public:
 
     bool put(std::int16_t sample)
     {
-        const auto bits = static_cast<std::uint16_t>(sample);
-        buffer_.push_back(static_cast<std::uint8_t>(bits & 0xFFU));
-        buffer_.push_back(static_cast<std::uint8_t>(bits >> 8));
+        put_u16(buffer_, static_cast<std::uint16_t>(sample));
         return buffer_.size() < write_buffer_bytes || flush();
     }
 

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -134,6 +136,14 @@ protected:
         return wait([&](const record& r) { return r.starts == starts && r.running && r.subscribed; });
     }
 
+    // The clock runs from `fire_time` inside the audio, and the player has started playing.
+    void start_playing_at(double fire_time)
+    {
+        clock_.run_from(fire_time);
+        start_player();
+        ASSERT_TRUE(wait_for_starts(1));
+    }
+
     // Plays one queued frame and waits until the player has replaced it and looked at the clock.
     void play_frame()
     {
@@ -174,9 +184,7 @@ protected:
 
 TEST_F(audio_player_test, a_running_clock_inside_the_audio_starts_playback_at_its_frame)
 {
-    clock_.run_from(10.0);
-    start_player();
-    ASSERT_TRUE(wait_for_starts(1));
+    ASSERT_NO_FATAL_FAILURE(start_playing_at(10.0));
 
     const auto seen = device_.snapshot();
     ASSERT_EQ(seen.frames_added.size(), 48U);
@@ -195,9 +203,7 @@ TEST_F(audio_player_test, a_running_clock_inside_the_audio_starts_playback_at_it
 
 TEST_F(audio_player_test, every_completed_frame_is_replaced_by_the_next_one)
 {
-    clock_.run_from(10.0);
-    start_player();
-    ASSERT_TRUE(wait_for_starts(1));
+    ASSERT_NO_FATAL_FAILURE(start_playing_at(10.0));
     play_frames(3);
 
     const auto seen = device_.snapshot();
@@ -210,9 +216,7 @@ TEST_F(audio_player_test, every_completed_frame_is_replaced_by_the_next_one)
 TEST_F(audio_player_test, frames_follow_the_quantum_the_graph_chose)
 {
     device_.choose_quantum(480);
-    clock_.run_from(10.0);
-    start_player();
-    ASSERT_TRUE(wait_for_starts(1));
+    ASSERT_NO_FATAL_FAILURE(start_playing_at(10.0));
     play_frame();
     const auto seen = device_.snapshot();
     ASSERT_EQ(seen.frames_added.size(), 49U);
@@ -223,9 +227,7 @@ TEST_F(audio_player_test, frames_follow_the_quantum_the_graph_chose)
 
 TEST_F(audio_player_test, audio_ahead_of_the_clock_is_slowed_a_little_more_each_second_without_a_jump)
 {
-    clock_.run_from(10.0);
-    start_player();
-    ASSERT_TRUE(wait_for_starts(1));
+    ASSERT_NO_FATAL_FAILURE(start_playing_at(10.0));
 
     // 1.1 s of audio in the first second puts the audio 0.1 s ahead, and it stays so.
     one_second_playing(11);
@@ -245,9 +247,7 @@ TEST_F(audio_player_test, audio_ahead_of_the_clock_is_slowed_a_little_more_each_
 
 TEST_F(audio_player_test, frames_between_checks_leave_the_speed_alone)
 {
-    clock_.run_from(10.0);
-    start_player();
-    ASSERT_TRUE(wait_for_starts(1));
+    ASSERT_NO_FATAL_FAILURE(start_playing_at(10.0));
     time_.advance(900ms);
     play_frames(9);
     EXPECT_EQ(device_.snapshot().speed_factors.size(), 1U);
@@ -275,9 +275,7 @@ INSTANTIATE_TEST_SUITE_P(rates, audio_player_rate_test,
 
 TEST_F(audio_player_test, a_clock_step_of_five_seconds_makes_playback_jump_to_the_clock)
 {
-    clock_.run_from(10.0);
-    start_player();
-    ASSERT_TRUE(wait_for_starts(1));
+    ASSERT_NO_FATAL_FAILURE(start_playing_at(10.0));
     time_.advance(500ms);
     play_frames(9);
     clock_.jump_to(16.0);
@@ -295,9 +293,7 @@ TEST_F(audio_player_test, a_clock_step_of_five_seconds_makes_playback_jump_to_th
 
 TEST_F(audio_player_test, a_standing_clock_stops_playback_and_a_running_one_restarts_it_at_its_time)
 {
-    clock_.run_from(10.0);
-    start_player();
-    ASSERT_TRUE(wait_for_starts(1));
+    ASSERT_NO_FATAL_FAILURE(start_playing_at(10.0));
     clock_.stand();
     ASSERT_TRUE(wait([](const record& r) { return r.stops == 1 && !r.running && !r.subscribed; }));
     EXPECT_EQ(device_.snapshot().frames_queued, 0U);
@@ -311,9 +307,7 @@ TEST_F(audio_player_test, a_standing_clock_stops_playback_and_a_running_one_rest
 
 TEST_F(audio_player_test, a_clock_that_leaves_the_audio_stops_playback)
 {
-    clock_.run_from(10.0);
-    start_player();
-    ASSERT_TRUE(wait_for_starts(1));
+    ASSERT_NO_FATAL_FAILURE(start_playing_at(10.0));
     clock_.jump_to(cue_in + duration);
     ASSERT_TRUE(wait([](const record& r) { return r.stops == 1 && !r.running; }));
     ASSERT_TRUE(clock_.wait_for_polls(3));
@@ -334,9 +328,7 @@ TEST_F(audio_player_test, a_clock_before_the_audio_waits_until_it_reaches_the_cu
 
 TEST_F(audio_player_test, a_clock_that_goes_back_before_the_audio_stops_playback_at_once_and_waits)
 {
-    clock_.run_from(10.0);
-    start_player();
-    ASSERT_TRUE(wait_for_starts(1));
+    ASSERT_NO_FATAL_FAILURE(start_playing_at(10.0));
     time_.advance(500ms);
     play_frames(9);
     clock_.jump_to(2.0);  // 8 s back: the first error alone averages 0.8 s
@@ -367,9 +359,7 @@ TEST_F(audio_player_test, audio_shorter_than_its_window_plays_silence_after_its_
 
 TEST_F(audio_player_test, a_completion_that_arrives_after_the_stop_is_ignored)
 {
-    clock_.run_from(10.0);
-    start_player();
-    ASSERT_TRUE(wait_for_starts(1));
+    ASSERT_NO_FATAL_FAILURE(start_playing_at(10.0));
     clock_.stand();
     ASSERT_TRUE(wait([](const record& r) { return r.stops == 1 && !r.subscribed; }));
     const std::size_t queued = device_.frames_added_count();
@@ -385,9 +375,7 @@ TEST_F(audio_player_test, a_completion_that_arrives_after_the_stop_is_ignored)
 
 TEST_F(audio_player_test, destroy_stops_playback_releases_the_graph_and_ends_the_task)
 {
-    clock_.run_from(10.0);
-    start_player();
-    ASSERT_TRUE(wait_for_starts(1));
+    ASSERT_NO_FATAL_FAILURE(start_playing_at(10.0));
     player_->destroy();
 
     const auto seen = device_.snapshot();
@@ -402,9 +390,7 @@ TEST_F(audio_player_test, destroy_stops_playback_releases_the_graph_and_ends_the
 
 TEST_F(audio_player_test, dropping_a_player_without_destroy_ends_its_task_too)
 {
-    clock_.run_from(10.0);
-    start_player();
-    ASSERT_TRUE(wait_for_starts(1));
+    ASSERT_NO_FATAL_FAILURE(start_playing_at(10.0));
     player_.reset();
     EXPECT_EQ(device_.snapshot().graphs_alive, 0U);
 }
