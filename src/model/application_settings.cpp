@@ -4,6 +4,16 @@
 
 namespace Skorvan::DataModels {
 
+namespace {
+
+template <class Self, class Visitor>
+void members(Self& self, Visitor& v)
+{
+    v.field("labels_settings", self.labels_settings);
+}
+
+}  // namespace
+
 std::shared_ptr<label_settings> application_settings::find_label_settings(std::string_view label_type) const
 {
     for (const auto& entry : labels_settings) {
@@ -16,12 +26,12 @@ std::shared_ptr<label_settings> application_settings::find_label_settings(std::s
 
 void application_settings::write_json(json_writer& out) const
 {
-    out.field("labels_settings", labels_settings);
+    members(*this, out);
 }
 
 void application_settings::read_json(json_reader& in)
 {
-    in.field("labels_settings", labels_settings);
+    members(*this, in);
 }
 
 }  // namespace Skorvan::DataModels

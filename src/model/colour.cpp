@@ -4,14 +4,27 @@
 
 namespace Skorvan::DataModels {
 
+namespace {
+
+template <class Self, class Visitor>
+void members(Self& self, Visitor& v)
+{
+    v.field("r", self.r)
+        .field("g", self.g)
+        .field("b", self.b)
+        .field("a", self.a);
+}
+
+}  // namespace
+
 void colour::write_json(json_writer& out) const
 {
-    out.field("r", r).field("g", g).field("b", b).field("a", a);
+    members(*this, out);
 }
 
 void colour::read_json(json_reader& in)
 {
-    in.field("r", r).field("g", g).field("b", b).field("a", a);
+    members(*this, in);
 }
 
 }  // namespace Skorvan::DataModels

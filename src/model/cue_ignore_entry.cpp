@@ -4,14 +4,25 @@
 
 namespace Skorvan::DataModels {
 
+namespace {
+
+template <class Self, class Visitor>
+void members(Self& self, Visitor& v)
+{
+    v.field("unit_address", self.unit_address)
+        .field("cue", self.cue);
+}
+
+}  // namespace
+
 void cue_ignore_entry::write_json(json_writer& out) const
 {
-    out.field("unit_address", unit_address).field("cue", cue);
+    members(*this, out);
 }
 
 void cue_ignore_entry::read_json(json_reader& in)
 {
-    in.field("unit_address", unit_address).field("cue", cue);
+    members(*this, in);
 }
 
 std::shared_ptr<cue_ignore_entry> cue_ignore_entry::find_entry(std::span<const std::shared_ptr<cue_ignore_entry>> entries,

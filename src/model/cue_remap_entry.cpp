@@ -4,26 +4,32 @@
 
 namespace Skorvan::DataModels {
 
+namespace {
+
+template <class Self, class Visitor>
+void members(Self& self, Visitor& v)
+{
+    using entry = cue_remap_entry;
+    v.property("mapped_from_firing_address", self, &entry::mapped_from_firing_address, &entry::set_mapped_from_firing_address)
+        .written_only("mapped_from_firing_address_display", self.mapped_from_firing_address_display())
+        .property("mapped_from_cue", self, &entry::mapped_from_cue, &entry::set_mapped_from_cue)
+        .written_only("mapped_from_cue_display", self.mapped_from_cue_display())
+        .property("mapped_to_firing_address", self, &entry::mapped_to_firing_address, &entry::set_mapped_to_firing_address)
+        .written_only("mapped_to_firing_address_display", self.mapped_to_firing_address_display())
+        .property("mapped_to_cue", self, &entry::mapped_to_cue, &entry::set_mapped_to_cue)
+        .written_only("mapped_to_cue_display", self.mapped_to_cue_display());
+}
+
+}  // namespace
+
 void cue_remap_entry::write_json(json_writer& out) const
 {
-    out.field("mapped_from_firing_address", mapped_from_firing_address_)
-        .field("mapped_from_firing_address_display", mapped_from_firing_address_display())
-        .field("mapped_from_cue", mapped_from_cue_)
-        .field("mapped_from_cue_display", mapped_from_cue_display())
-        .field("mapped_to_firing_address", mapped_to_firing_address_)
-        .field("mapped_to_firing_address_display", mapped_to_firing_address_display())
-        .field("mapped_to_cue", mapped_to_cue_)
-        .field("mapped_to_cue_display", mapped_to_cue_display());
+    members(*this, out);
 }
 
 void cue_remap_entry::read_json(json_reader& in)
 {
-    in.property<std::uint16_t>("mapped_from_firing_address",
-                               [this](std::uint16_t value) { set_mapped_from_firing_address(value); })
-        .property<std::int32_t>("mapped_from_cue", [this](std::int32_t value) { set_mapped_from_cue(value); })
-        .property<std::uint16_t>("mapped_to_firing_address",
-                                 [this](std::uint16_t value) { set_mapped_to_firing_address(value); })
-        .property<std::int32_t>("mapped_to_cue", [this](std::int32_t value) { set_mapped_to_cue(value); });
+    members(*this, in);
 }
 
 std::shared_ptr<cue_remap_entry> cue_remap_entry::find_remap_entry(

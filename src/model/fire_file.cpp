@@ -4,6 +4,32 @@
 
 namespace Skorvan::DataModels {
 
+namespace {
+
+template <class Self, class Visitor>
+void members(Self& self, Visitor& v)
+{
+    v.field("file_version", self.file_version)
+        .field("title", self.title)
+        .field("location", self.location)
+        .field("client", self.client)
+        .field("show_date_time", self.show_date_time)
+        .field("firing_pulse", self.firing_pulse)
+        .field("ff_id", self.ff_id)
+        .field("audio_cue_in", self.audio_cue_in)
+        .field("audio_duration", self.audio_duration)
+        .field("audio_frames_per_second", self.audio_frames_per_second)
+        .field("audio_channels", self.audio_channels)
+        .field("audio_frames", self.audio_frames)
+        .written_only("audio_waveforms", json(nullptr))
+        .field("pause_points", self.pause_points)
+        .field("material_safety_groups", self.material_safety_groups)
+        .field("position_safety_groups", self.position_safety_groups)
+        .property("cues", self, &fire_file::cues, &fire_file::set_cues);
+}
+
+}  // namespace
+
 fire_file::fire_file(const fire_file& other)
     : bindable(other),
       file_version(other.file_version),
@@ -52,44 +78,12 @@ fire_file& fire_file::operator=(const fire_file& other)
 
 void fire_file::write_json(json_writer& out) const
 {
-    out.field("file_version", file_version)
-        .field("title", title)
-        .field("location", location)
-        .field("client", client)
-        .field("show_date_time", show_date_time)
-        .field("firing_pulse", firing_pulse)
-        .field("ff_id", ff_id)
-        .field("audio_cue_in", audio_cue_in)
-        .field("audio_duration", audio_duration)
-        .field("audio_frames_per_second", audio_frames_per_second)
-        .field("audio_channels", audio_channels)
-        .field("audio_frames", audio_frames);
-    out.field("audio_waveforms", json(nullptr))
-        .field("pause_points", pause_points)
-        .field("material_safety_groups", material_safety_groups)
-        .field("position_safety_groups", position_safety_groups)
-        .field("cues", cues_);
+    members(*this, out);
 }
 
 void fire_file::read_json(json_reader& in)
 {
-    in.field("file_version", file_version)
-        .field("title", title)
-        .field("location", location)
-        .field("client", client)
-        .field("show_date_time", show_date_time)
-        .field("firing_pulse", firing_pulse)
-        .field("ff_id", ff_id)
-        .field("audio_cue_in", audio_cue_in)
-        .field("audio_duration", audio_duration)
-        .field("audio_frames_per_second", audio_frames_per_second)
-        .field("audio_channels", audio_channels)
-        .field("audio_frames", audio_frames);
-    in.field("pause_points", pause_points)
-        .field("material_safety_groups", material_safety_groups)
-        .field("position_safety_groups", position_safety_groups);
-    using cue_list_ptr = std::shared_ptr<observable_collection<fire_file_cue>>;
-    in.property<cue_list_ptr>("cues", [this](cue_list_ptr cues) { set_cues(std::move(cues)); });
+    members(*this, in);
 }
 
 void fire_file::set_cues(std::shared_ptr<observable_collection<fire_file_cue>> collection)

@@ -12,6 +12,13 @@ bool has_address_and_cue(const std::shared_ptr<fire_file_cue_content>& content, 
     return content && content->firing_address() == firing_address && content->cue() == cue;
 }
 
+template <class Self, class Visitor>
+void members(Self& self, Visitor& v)
+{
+    v.property("original", self, &fire_file_cue::original, &fire_file_cue::set_original)
+        .property("changes", self, &fire_file_cue::changes, &fire_file_cue::set_changes);
+}
+
 }  // namespace
 
 fire_file_cue::fire_file_cue(std::shared_ptr<fire_file_cue_content> content) : original_(content)
@@ -48,14 +55,12 @@ void fire_file_cue::set_changes(std::shared_ptr<fire_file_cue_content> content)
 
 void fire_file_cue::write_json(json_writer& out) const
 {
-    out.field("original", original_).field("changes", changes_);
+    members(*this, out);
 }
 
 void fire_file_cue::read_json(json_reader& in)
 {
-    using content_ptr = std::shared_ptr<fire_file_cue_content>;
-    in.property<content_ptr>("original", [this](content_ptr content) { set_original(std::move(content)); })
-        .property<content_ptr>("changes", [this](content_ptr content) { set_changes(std::move(content)); });
+    members(*this, in);
 }
 
 std::vector<std::shared_ptr<fire_file_cue>> fire_file_cue::fire_file_cue_find(

@@ -7,14 +7,26 @@
 
 namespace Skorvan::DataModels {
 
+namespace {
+
+template <class Self, class Visitor>
+void members(Self& self, Visitor& v)
+{
+    v.field("hint", self.hint)
+        .field("pause_point", self.pause_point)
+        .field("pause_type", self.pause_type);
+}
+
+}  // namespace
+
 void fire_file_pause_point::write_json(json_writer& out) const
 {
-    out.field("hint", hint).field("pause_point", pause_point).field("pause_type", pause_type);
+    members(*this, out);
 }
 
 void fire_file_pause_point::read_json(json_reader& in)
 {
-    in.field("hint", hint).field("pause_point", pause_point).field("pause_type", pause_type);
+    members(*this, in);
 }
 
 std::string fire_file_pause_point::pause_point_str() const

@@ -6,6 +6,17 @@
 
 namespace Skorvan::DataModels {
 
+namespace {
+
+template <class Self, class Visitor>
+void members(Self& self, Visitor& v)
+{
+    v.field("group_name", self.group_name)
+        .field("group_number", self.group_number);
+}
+
+}  // namespace
+
 fire_file_safety_group_item::fire_file_safety_group_item(const material_safety_group_item& group)
     : group_name(group.get_group_name()), group_number(group.group_number())
 {
@@ -18,12 +29,12 @@ fire_file_safety_group_item::fire_file_safety_group_item(const position_safety_g
 
 void fire_file_safety_group_item::write_json(json_writer& out) const
 {
-    out.field("group_name", group_name).field("group_number", group_number);
+    members(*this, out);
 }
 
 void fire_file_safety_group_item::read_json(json_reader& in)
 {
-    in.field("group_name", group_name).field("group_number", group_number);
+    members(*this, in);
 }
 
 }  // namespace Skorvan::DataModels

@@ -1,31 +1,39 @@
 #pragma once
 
-// How every stored record turns into JSON and back. A record lists its members once for writing
-// and once for reading, in stored order; fields and properties alike:
+// How every stored record turns into JSON and back. A record lists its members once, in stored
+// order, in a function template that both directions run: writing visits a const record with a
+// json_writer, reading visits the record with a json_reader, and each visitor does its half.
 //
 //     struct fire_file_pause_point {
 //         std::optional<std::string> hint;   // absent text -> null
 //         double pause_point = 0.0;          // 2 -> 2.0, NaN -> "NaN"
 //         fire_file_pause_reasons pause_type{};  // enumerations as their integer values
-//
-//         void write_json(Skorvan::json_writer& out) const
-//         {
-//             out.field("hint", hint).field("pause_point", pause_point).field("pause_type", pause_type);
-//         }
-//         void read_json(Skorvan::json_reader& in)
-//         {
-//             in.field("hint", hint).field("pause_point", pause_point).field("pause_type", pause_type);
-//         }
+//         void write_json(Skorvan::json_writer& out) const;
+//         void read_json(Skorvan::json_reader& in);
 //     };
 //
-// A bindable property is read through its setter, so it announces and hooks as it should:
+//     // In the .cpp file:
+//     template <class Self, class Visitor>  // Self is const when writing
+//     void members(Self& self, Visitor& v)
+//     {
+//         v.field("hint", self.hint).field("pause_point", self.pause_point).field("pause_type", self.pause_type);
+//     }
+//     void fire_file_pause_point::write_json(json_writer& out) const { members(*this, out); }
+//     void fire_file_pause_point::read_json(json_reader& in) { members(*this, in); }
 //
-//         in.property<std::uint16_t>("firing_address", [this](std::uint16_t v) { set_firing_address(v); });
+// A bindable property is written from its getter and read through its setter, so it announces and
+// hooks as it should:
 //
-// A getter-only property is written and simply not read. Reading matches a member name exactly,
-// then ignoring case; unknown members are ignored; a missing member leaves the value the
-// constructor gave. A value of the wrong kind, or an integer outside its type's range, throws
-// json_read_error, which the file operations turn into a failed load.
+//         v.property("firing_address", self, &fire_file_cue_content::firing_address,
+//                    &fire_file_cue_content::set_firing_address);
+//
+// A getter-only property is listed with written_only: written, and skipped when reading. A member
+// that is read but always written with one fixed value is listed with field_written_as.
+//
+// Reading matches a member name exactly, then ignoring case; unknown members are ignored; a
+// missing member leaves the value the constructor gave. A value of the wrong kind, or an integer
+// outside its type's range, throws json_read_error, which the file operations turn into a failed
+// load.
 //
 // Member types understood: bool, integers, enumerations, float and double, std::string,
 // std::optional<U> (null when absent), std::vector<U> (null reads as empty),
@@ -42,6 +50,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -86,6 +95,27 @@ public:
         return *this;
     }
 
+    // Written from `get` (a getter or any callable taking the record); `set` is for reading.
+    template <class Record, class Getter, class Setter>
+    json_writer& property(std::string_view name, const Record& record, Getter&& get, Setter&&)
+    {
+        return field(name, std::invoke(std::forward<Getter>(get), record));
+    }
+
+    // Written here; reading skips it.
+    template <class T>
+    json_writer& written_only(std::string_view name, const T& value)
+    {
+        return field(name, value);
+    }
+
+    // `written` is stored in place of the member, which reading fills.
+    template <class T, class U>
+    json_writer& field_written_as(std::string_view name, const T&, const U& written)
+    {
+        return field(name, written);
+    }
+
     json take() { return std::move(object_); }
 
 private:
@@ -117,6 +147,28 @@ public:
             std::forward<Setter>(setter)(std::move(read));
         }
         return *this;
+    }
+
+    // Read as the getter's type and handed to `set` (a setter or any callable taking the record
+    // and the value).
+    template <class Record, class Getter, class Setter>
+    json_reader& property(std::string_view name, Record& record, Getter&&, Setter&& set)
+    {
+        using value_type = std::remove_cvref_t<std::invoke_result_t<Getter, const Record&>>;
+        return property<value_type>(
+            name, [&](value_type value) { std::invoke(std::forward<Setter>(set), record, std::move(value)); });
+    }
+
+    template <class T>
+    json_reader& written_only(std::string_view, const T&)
+    {
+        return *this;
+    }
+
+    template <class T, class U>
+    json_reader& field_written_as(std::string_view name, T& target, const U&)
+    {
+        return field(name, target);
     }
 
 private:

@@ -4,26 +4,31 @@
 
 namespace Skorvan::DataModels {
 
+namespace {
+
+template <class Self, class Visitor>
+void members(Self& self, Visitor& v)
+{
+    using record = label_settings;
+    v.property("label_type", self, &record::label_type, &record::set_label_type)
+        .property("top_adj_mm", self, &record::top_adj_mm, &record::set_top_adj_mm)
+        .property("left_adj_mm", self, &record::left_adj_mm, &record::set_left_adj_mm)
+        .property("label_width_adj_mm", self, &record::label_width_adj_mm, &record::set_label_width_adj_mm)
+        .property("label_height_adj_mm", self, &record::label_height_adj_mm, &record::set_label_height_adj_mm)
+        .property("column_adj_mm", self, &record::column_adj_mm, &record::set_column_adj_mm)
+        .property("row_adj_mm", self, &record::row_adj_mm, &record::set_row_adj_mm);
+}
+
+}  // namespace
+
 void label_settings::write_json(json_writer& out) const
 {
-    out.field("label_type", label_type_)
-        .field("top_adj_mm", top_adj_mm_)
-        .field("left_adj_mm", left_adj_mm_)
-        .field("label_width_adj_mm", label_width_adj_mm_)
-        .field("label_height_adj_mm", label_height_adj_mm_)
-        .field("column_adj_mm", column_adj_mm_)
-        .field("row_adj_mm", row_adj_mm_);
+    members(*this, out);
 }
 
 void label_settings::read_json(json_reader& in)
 {
-    in.property<std::string>("label_type", [this](std::string value) { set_label_type(std::move(value)); })
-        .property<double>("top_adj_mm", [this](double value) { set_top_adj_mm(value); })
-        .property<double>("left_adj_mm", [this](double value) { set_left_adj_mm(value); })
-        .property<double>("label_width_adj_mm", [this](double value) { set_label_width_adj_mm(value); })
-        .property<double>("label_height_adj_mm", [this](double value) { set_label_height_adj_mm(value); })
-        .property<double>("column_adj_mm", [this](double value) { set_column_adj_mm(value); })
-        .property<double>("row_adj_mm", [this](double value) { set_row_adj_mm(value); });
+    members(*this, in);
 }
 
 double label_settings::clamp_adjustment(double value_mm)

@@ -48,88 +48,67 @@ observable_collection<material_item> materials_from_json(const json& array)
     return observable_collection<material_item>(items);
 }
 
-template <class Setter>
-void read_text(json_reader& in, std::string_view name, Setter&& set)
+const std::vector<std::string>& media_of(const material_item& item)
 {
-    in.property<nullable_text>(name, std::forward<Setter>(set));
+    return item.media().items();
+}
+
+void set_media(material_item& item, std::vector<std::string> media)
+{
+    item.media().clear();
+    for (auto& path : media) {
+        item.media().add(std::move(path));
+    }
+}
+
+// Reading goes through the setters, so the material announces what it reads.
+template <class Self, class Visitor>
+void material_members(Self& item, Visitor& v)
+{
+    using m = material_item;
+    v.property("media", item, &media_of, &set_media)
+        .property("guid", item, &m::guid, &m::set_guid)
+        .property("part_number", item, &m::part_number, &m::set_part_number)
+        .property("type", item, &m::type, &m::set_type)
+        .property("classification", item, &m::classification, &m::set_classification)
+        .property("description", item, &m::description, &m::set_description)
+        .property("label_description", item, &m::label_description, &m::set_label_description)
+        .property("unit_price", item, &m::unit_price, &m::set_unit_price)
+        .property("gross_weight", item, &m::gross_weight, &m::set_gross_weight)
+        .property("net_explosive_weight", item, &m::net_explosive_weight, &m::set_net_explosive_weight)
+        .property("projectile_mass", item, &m::projectile_mass, &m::set_projectile_mass)
+        .property("projectile_diameter", item, &m::projectile_diameter, &m::set_projectile_diameter)
+        .property("burst_diameter", item, &m::burst_diameter, &m::set_burst_diameter)
+        .property("calibre", item, &m::calibre, &m::set_calibre)
+        .property("shots", item, &m::shots, &m::set_shots)
+        .property("lift_time", item, &m::lift_time, &m::set_lift_time)
+        .property("duration", item, &m::duration, &m::set_duration)
+        .property("muzzle_velocity", item, &m::muzzle_velocity, &m::set_muzzle_velocity)
+        .property("safety_group_assignments", item, &m::safety_group_assignments, &m::set_safety_group_assignments)
+        .property("manuf", item, &m::manuf, &m::set_manuf)
+        .property("manuf_part_number", item, &m::manuf_part_number, &m::set_manuf_part_number)
+        .property("supplier", item, &m::supplier, &m::set_supplier)
+        .property("supplier_part_number", item, &m::supplier_part_number, &m::set_supplier_part_number)
+        .property("mortar_count", item, &m::mortar_count, &m::set_mortar_count)
+        .property("predominant_colours", item, &m::predominant_colours, &m::set_predominant_colours)
+        .property("stock_link", item, &m::stock_link, &m::set_stock_link)
+        .property("stock_link_id", item, &m::stock_link_id, &m::set_stock_link_id)
+        .property("stock_level", item, &m::stock_level, &m::set_stock_level)
+        .property("stock_link_last_updated", item, &m::stock_link_last_updated, &m::set_stock_link_last_updated)
+        .property("stock_location", item, &m::stock_location, &m::set_stock_location)
+        .property("is_switch", item, &m::is_switch, &m::set_is_switch);
 }
 
 }  // namespace
 
 void write_material_item_json(json_writer& out, const material_item& item)
 {
-    out.field("media", item.media().items())
-        .field("guid", item.guid())
-        .field("part_number", item.part_number())
-        .field("type", item.type())
-        .field("classification", item.classification())
-        .field("description", item.description())
-        .field("label_description", item.label_description())
-        .field("unit_price", item.unit_price())
-        .field("gross_weight", item.gross_weight())
-        .field("net_explosive_weight", item.net_explosive_weight())
-        .field("projectile_mass", item.projectile_mass())
-        .field("projectile_diameter", item.projectile_diameter())
-        .field("burst_diameter", item.burst_diameter())
-        .field("calibre", item.calibre())
-        .field("shots", item.shots())
-        .field("lift_time", item.lift_time())
-        .field("duration", item.duration())
-        .field("muzzle_velocity", item.muzzle_velocity())
-        .field("safety_group_assignments", item.safety_group_assignments())
-        .field("manuf", item.manuf())
-        .field("manuf_part_number", item.manuf_part_number())
-        .field("supplier", item.supplier())
-        .field("supplier_part_number", item.supplier_part_number())
-        .field("mortar_count", item.mortar_count())
-        .field("predominant_colours", item.predominant_colours())
-        .field("stock_link", item.stock_link())
-        .field("stock_link_id", item.stock_link_id())
-        .field("stock_level", item.stock_level())
-        .field("stock_link_last_updated", item.stock_link_last_updated())
-        .field("stock_location", item.stock_location())
-        .field("is_switch", item.is_switch());
+    material_members(item, out);
 }
 
 void read_material_item_json(json_reader& in, material_item& item)
 {
-    in.property<std::vector<std::string>>("media", [&](std::vector<std::string> media) {
-        item.media().clear();
-        for (auto& path : media) {
-            item.media().add(std::move(path));
-        }
-    });
-    read_text(in, "guid", [&](nullable_text v) { item.set_guid(std::move(v)); });
-    read_text(in, "part_number", [&](nullable_text v) { item.set_part_number(std::move(v)); });
-    read_text(in, "type", [&](nullable_text v) { item.set_type(std::move(v)); });
-    read_text(in, "classification", [&](nullable_text v) { item.set_classification(std::move(v)); });
-    read_text(in, "description", [&](nullable_text v) { item.set_description(std::move(v)); });
-    read_text(in, "label_description", [&](nullable_text v) { item.set_label_description(std::move(v)); });
-    in.property<double>("unit_price", [&](double v) { item.set_unit_price(v); })
-        .property<double>("gross_weight", [&](double v) { item.set_gross_weight(v); })
-        .property<double>("net_explosive_weight", [&](double v) { item.set_net_explosive_weight(v); })
-        .property<double>("projectile_mass", [&](double v) { item.set_projectile_mass(v); })
-        .property<double>("projectile_diameter", [&](double v) { item.set_projectile_diameter(v); })
-        .property<double>("burst_diameter", [&](double v) { item.set_burst_diameter(v); })
-        .property<double>("calibre", [&](double v) { item.set_calibre(v); })
-        .property<double>("shots", [&](double v) { item.set_shots(v); })
-        .property<double>("lift_time", [&](double v) { item.set_lift_time(v); })
-        .property<double>("duration", [&](double v) { item.set_duration(v); })
-        .property<double>("muzzle_velocity", [&](double v) { item.set_muzzle_velocity(v); })
-        .property<std::uint32_t>("safety_group_assignments", [&](std::uint32_t v) { item.set_safety_group_assignments(v); });
-    read_text(in, "manuf", [&](nullable_text v) { item.set_manuf(std::move(v)); });
-    read_text(in, "manuf_part_number", [&](nullable_text v) { item.set_manuf_part_number(std::move(v)); });
-    read_text(in, "supplier", [&](nullable_text v) { item.set_supplier(std::move(v)); });
-    read_text(in, "supplier_part_number", [&](nullable_text v) { item.set_supplier_part_number(std::move(v)); });
-    in.property<std::int32_t>("mortar_count", [&](std::int32_t v) { item.set_mortar_count(v); })
-        .property<std::vector<std::uint32_t>>("predominant_colours",
-                                              [&](const std::vector<std::uint32_t>& v) { item.set_predominant_colours(v); });
-    read_text(in, "stock_link", [&](nullable_text v) { item.set_stock_link(std::move(v)); });
-    read_text(in, "stock_link_id", [&](nullable_text v) { item.set_stock_link_id(std::move(v)); });
-    in.property<double>("stock_level", [&](double v) { item.set_stock_level(v); });
-    read_text(in, "stock_link_last_updated", [&](nullable_text v) { item.set_stock_link_last_updated(std::move(v)); });
-    read_text(in, "stock_location", [&](nullable_text v) { item.set_stock_location(std::move(v)); });
-    in.property<bool>("is_switch", [&](bool v) { item.set_is_switch(v); });
+    material_members(item, in);
 }
 
 void material_file::write_json(json_writer& out) const

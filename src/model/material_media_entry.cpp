@@ -5,14 +5,27 @@
 
 namespace Skorvan::DataModels {
 
+namespace {
+
+template <class Self, class Visitor>
+void members(Self& self, Visitor& v)
+{
+    v.field("version", self.version)
+        .field("media_name", self.media_name)
+        .field("original_path", self.original_path)
+        .field("guids", self.guids);
+}
+
+}  // namespace
+
 void material_media_entry::write_json(json_writer& out) const
 {
-    out.field("version", version).field("media_name", media_name).field("original_path", original_path).field("guids", guids);
+    members(*this, out);
 }
 
 void material_media_entry::read_json(json_reader& in)
 {
-    in.field("version", version).field("media_name", media_name).field("original_path", original_path).field("guids", guids);
+    members(*this, in);
 }
 
 bool material_media_entry_equality_comparer::operator()(const material_media_entry* a, const material_media_entry* b) const

@@ -37,6 +37,14 @@ struct safety_group_file {
         return groups;
     }
 
+    // Each name is written as the group shows it and read as a name of the group's own.
+    template <class Self, class Visitor>
+    static void group_members(Self& group, Visitor& v)
+    {
+        v.property("group_number", group, &group_item::group_number, &group_item::set_group_number)
+            .property("group_name", group, &group_item::get_group_name, &group_item::set_group_name);
+    }
+
     static json list_to_json(const list& groups)
     {
         json array = json::array();
@@ -46,7 +54,7 @@ struct safety_group_file {
                 continue;
             }
             json_writer out;
-            out.field("group_number", group->group_number()).field("group_name", group->get_group_name());
+            group_members(static_cast<const group_item&>(*group), out);
             array.push_back(out.take());
         }
         return array;
@@ -67,10 +75,8 @@ struct safety_group_file {
                 throw json_read_error("safety_groups: expected a record");
             }
             auto group = std::make_shared<group_item>();
-            json_reader(element)
-                .template property<std::int32_t>("group_number", [&](std::int32_t value) { group->set_group_number(value); })
-                .template property<std::string>("group_name",
-                                                [&](std::string value) { group->set_group_name(std::move(value)); });
+            json_reader in(element);
+            group_members(*group, in);
             const std::int32_t number = group->group_number();
             if (number >= 0 && number < safety_group_mask::group_count && !by_number[static_cast<std::size_t>(number)]) {
                 by_number[static_cast<std::size_t>(number)] = std::move(group);

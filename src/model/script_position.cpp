@@ -5,6 +5,19 @@
 
 namespace Skorvan::DataModels {
 
+namespace {
+
+template <class Self, class Visitor>
+void members(Self& self, Visitor& v)
+{
+    v.field("position_name", self.position_name)
+        .field("wiring_group_custom", self.wiring_group_custom)
+        .field("safety_group_assignments", self.safety_group_assignments)
+        .field("height", self.height);
+}
+
+}  // namespace
+
 script_position::script_position(const position& p)
     : position_name(p.position_name()),
       wiring_group_custom(p.wiring_group_custom()),
@@ -15,18 +28,12 @@ script_position::script_position(const position& p)
 
 void script_position::write_json(json_writer& out) const
 {
-    out.field("position_name", position_name)
-        .field("wiring_group_custom", wiring_group_custom)
-        .field("safety_group_assignments", safety_group_assignments)
-        .field("height", height);
+    members(*this, out);
 }
 
 void script_position::read_json(json_reader& in)
 {
-    in.field("position_name", position_name)
-        .field("wiring_group_custom", wiring_group_custom)
-        .field("safety_group_assignments", safety_group_assignments)
-        .field("height", height);
+    members(*this, in);
 }
 
 }  // namespace Skorvan::DataModels

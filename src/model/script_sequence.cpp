@@ -13,6 +13,40 @@ double top_of(const std::weak_ptr<coverage_item_interface>& item)
     return placed ? placed->top() : 0.0;
 }
 
+template <class Self, class Visitor>
+void members(Self& self, Visitor& v)
+{
+    v.field("sequence_number", self.sequence_number)
+        .field("sequence_hint", self.sequence_hint)
+        .field("position_names", self.position_names)
+        .field("material_guids", self.material_guids)
+        .field("placement_item_top", self.placement_item_top)
+        .field("cue_tops", self.cue_tops)
+        .field("positions_initial_time", self.positions_initial_time)
+        .field("positions_initial_angle", self.positions_initial_angle)
+        .field("positions_step_count", self.positions_step_count)
+        .field("positions_step_function", self.positions_step_function)
+        .field("positions_angle_step", self.positions_angle_step)
+        .field("positions_angle_step_accel", self.positions_angle_step_accel)
+        .field("positions_time_step", self.positions_time_step)
+        .field("positions_time_step_accel", self.positions_time_step_accel)
+        .field("positions_material_offset", self.positions_material_offset)
+        .field("positions_material_step", self.positions_material_step)
+        .field("positions_material_count", self.positions_material_count)
+        .field_written_as("positions_material_cycle_reset", self.positions_material_cycle_reset, false)
+        .field("positions_time_cycle_reset", self.positions_time_cycle_reset)
+        .field("positions_angle_cycle_reset", self.positions_angle_cycle_reset)
+        .field("position_step_count", self.position_step_count)
+        .field("position_step_function", self.position_step_function)
+        .field("position_angle_step", self.position_angle_step)
+        .field("position_angle_step_accel", self.position_angle_step_accel)
+        .field("position_time_step", self.position_time_step)
+        .field("position_time_step_accel", self.position_time_step_accel)
+        .field("position_material_duplicate", self.position_material_duplicate)
+        .field("position_time_cycle_reset", self.position_time_cycle_reset)
+        .field("position_angle_cycle_reset", self.position_angle_cycle_reset);
+}
+
 }  // namespace
 
 script_sequence::script_sequence(const sequence& s)
@@ -56,68 +90,12 @@ script_sequence::script_sequence(const sequence& s)
 
 void script_sequence::write_json(json_writer& out) const
 {
-    out.field("sequence_number", sequence_number)
-        .field("sequence_hint", sequence_hint)
-        .field("position_names", position_names)
-        .field("material_guids", material_guids)
-        .field("placement_item_top", placement_item_top)
-        .field("cue_tops", cue_tops)
-        .field("positions_initial_time", positions_initial_time)
-        .field("positions_initial_angle", positions_initial_angle)
-        .field("positions_step_count", positions_step_count)
-        .field("positions_step_function", positions_step_function)
-        .field("positions_angle_step", positions_angle_step)
-        .field("positions_angle_step_accel", positions_angle_step_accel)
-        .field("positions_time_step", positions_time_step)
-        .field("positions_time_step_accel", positions_time_step_accel)
-        .field("positions_material_offset", positions_material_offset)
-        .field("positions_material_step", positions_material_step)
-        .field("positions_material_count", positions_material_count)
-        .field("positions_material_cycle_reset", false)
-        .field("positions_time_cycle_reset", positions_time_cycle_reset)
-        .field("positions_angle_cycle_reset", positions_angle_cycle_reset)
-        .field("position_step_count", position_step_count)
-        .field("position_step_function", position_step_function)
-        .field("position_angle_step", position_angle_step)
-        .field("position_angle_step_accel", position_angle_step_accel)
-        .field("position_time_step", position_time_step)
-        .field("position_time_step_accel", position_time_step_accel)
-        .field("position_material_duplicate", position_material_duplicate)
-        .field("position_time_cycle_reset", position_time_cycle_reset)
-        .field("position_angle_cycle_reset", position_angle_cycle_reset);
+    members(*this, out);
 }
 
 void script_sequence::read_json(json_reader& in)
 {
-    in.field("sequence_number", sequence_number)
-        .field("sequence_hint", sequence_hint)
-        .field("position_names", position_names)
-        .field("material_guids", material_guids)
-        .field("placement_item_top", placement_item_top)
-        .field("cue_tops", cue_tops)
-        .field("positions_initial_time", positions_initial_time)
-        .field("positions_initial_angle", positions_initial_angle)
-        .field("positions_step_count", positions_step_count)
-        .field("positions_step_function", positions_step_function)
-        .field("positions_angle_step", positions_angle_step)
-        .field("positions_angle_step_accel", positions_angle_step_accel)
-        .field("positions_time_step", positions_time_step)
-        .field("positions_time_step_accel", positions_time_step_accel)
-        .field("positions_material_offset", positions_material_offset)
-        .field("positions_material_step", positions_material_step)
-        .field("positions_material_count", positions_material_count)
-        .field("positions_material_cycle_reset", positions_material_cycle_reset)
-        .field("positions_time_cycle_reset", positions_time_cycle_reset)
-        .field("positions_angle_cycle_reset", positions_angle_cycle_reset)
-        .field("position_step_count", position_step_count)
-        .field("position_step_function", position_step_function)
-        .field("position_angle_step", position_angle_step)
-        .field("position_angle_step_accel", position_angle_step_accel)
-        .field("position_time_step", position_time_step)
-        .field("position_time_step_accel", position_time_step_accel)
-        .field("position_material_duplicate", position_material_duplicate)
-        .field("position_time_cycle_reset", position_time_cycle_reset)
-        .field("position_angle_cycle_reset", position_angle_cycle_reset);
+    members(*this, in);
 }
 
 }  // namespace Skorvan::DataModels

@@ -7,14 +7,25 @@
 
 namespace Skorvan::DataModels {
 
+namespace {
+
+// The wrapper's members, shared by the record and by saving straight from a caller's script.
+template <class Visitor, class Version, class Content>
+void wrapper_members(Visitor& v, Version& file_version, Content& script_content)
+{
+    v.field("file_version", file_version).field("script_content", script_content);
+}
+
+}  // namespace
+
 void script_file::write_json(json_writer& out) const
 {
-    out.field("file_version", file_version).field("script_content", script_content);
+    wrapper_members(out, file_version, script_content);
 }
 
 void script_file::read_json(json_reader& in)
 {
-    in.field("file_version", file_version).field("script_content", script_content);
+    wrapper_members(in, file_version, script_content);
 }
 
 std::int32_t script_utils::save_script(const script& s, const std::filesystem::path& file) noexcept
@@ -22,7 +33,7 @@ std::int32_t script_utils::save_script(const script& s, const std::filesystem::p
     try {
         // Written from the caller's record directly: a large show is not copied to be saved.
         json_writer out;
-        out.field("file_version", script_file::current_version).field("script_content", s);
+        wrapper_members(out, script_file::current_version, s);
         return write_record_file(file, build_settings::script_file_key, out.take());
     } catch (...) {
         return -1;

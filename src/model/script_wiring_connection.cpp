@@ -5,6 +5,28 @@
 
 namespace Skorvan::DataModels {
 
+namespace {
+
+template <class Self, class Visitor>
+void members(Self& self, Visitor& v)
+{
+    v.field("wiring_group", self.wiring_group)
+        .field("position_name", self.position_name)
+        .field("angle", self.angle)
+        .field("material_guid", self.material_guid)
+        .field("material_part_number", self.material_part_number)
+        .field("material_calibre", self.material_calibre)
+        .field("material_shots", self.material_shots)
+        .field("material_type", self.material_type)
+        .field("material_description", self.material_description)
+        .field("material_label_description", self.material_label_description)
+        .field("firing_address", self.firing_address)
+        .field("cue_terminal", self.cue_terminal)
+        .field("printed", self.printed);
+}
+
+}  // namespace
+
 script_wiring_connection::script_wiring_connection(const wiring_connection& w)
     : wiring_group(w.wiring_group()),
       position_name(w.position_name()),
@@ -24,36 +46,12 @@ script_wiring_connection::script_wiring_connection(const wiring_connection& w)
 
 void script_wiring_connection::write_json(json_writer& out) const
 {
-    out.field("wiring_group", wiring_group)
-        .field("position_name", position_name)
-        .field("angle", angle)
-        .field("material_guid", material_guid)
-        .field("material_part_number", material_part_number)
-        .field("material_calibre", material_calibre)
-        .field("material_shots", material_shots)
-        .field("material_type", material_type)
-        .field("material_description", material_description)
-        .field("material_label_description", material_label_description)
-        .field("firing_address", firing_address)
-        .field("cue_terminal", cue_terminal)
-        .field("printed", printed);
+    members(*this, out);
 }
 
 void script_wiring_connection::read_json(json_reader& in)
 {
-    in.field("wiring_group", wiring_group)
-        .field("position_name", position_name)
-        .field("angle", angle)
-        .field("material_guid", material_guid)
-        .field("material_part_number", material_part_number)
-        .field("material_calibre", material_calibre)
-        .field("material_shots", material_shots)
-        .field("material_type", material_type)
-        .field("material_description", material_description)
-        .field("material_label_description", material_label_description)
-        .field("firing_address", firing_address)
-        .field("cue_terminal", cue_terminal)
-        .field("printed", printed);
+    members(*this, in);
 }
 
 }  // namespace Skorvan::DataModels
