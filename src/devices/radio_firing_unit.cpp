@@ -264,11 +264,12 @@ completion<unit_protocol_tx_response> radio_firing_unit::send_packet(comms_packe
                                                                      std::int32_t response_timeout_ms,
                                                                      std::int32_t transmit_attempts)
 {
+    const std::weak_ptr<bool> alive = alive_watch_;
     dbg_log_.log("Send packet to unit address: " + std::to_string(unit_address()));
     const auto result = co_await request("SEND", packet_type, std::move(payload), reply_expected, response_timeout_ms,
                                          transmit_attempts)
                             .resume_on(dispatcher_);
-    if (!result) {
+    if (!result || alive.expired()) {
         co_return unit_protocol_tx_response{false, transmit_attempts, std::nullopt};
     }
     set_comms_activity_indicator(result->success ? 1 : -1);

@@ -443,5 +443,30 @@ TEST_F(FiringUnitLinkTest, OnlyRequestsThatExpectAReplyFeedTheLinkMeter)
     EXPECT_EQ(unit->comms_quality_get().quality_percent, 100.0);
 }
 
+TEST_F(FiringUnitLinkTest, AUnitDroppedWhileItsRequestsAreInFlightResumesItsCallersWithFailure)
+{
+    add_sim(testing::sim_vantor);
+    auto unit = make_unit<vantor>();
+    testing::sim_faults held;
+    held.hold_replies = true;
+    rig.sim.set_faults(held);
+    auto poll = unit->status_update();
+    auto sent = unit->send_packet(COMMS_PACKET_TYPE_SCHEDULES_CLEAR_ALL, {}, true, 500, 3);
+    auto test = unit->do_cue_test(0);
+    ASSERT_TRUE(rig.sim.wait_until([](const auto& frames) { return frames.size() >= 2; }));
+    unit->destroy();
+    unit.reset();
+    rig.sim.release_held_replies();
+    rig.sim.set_faults({});
+    for (int i = 0; i < 20 && !(poll.ready() && sent.ready() && test.ready()); ++i) {
+        rig.sim.release_held_replies();
+        mux_clock.advance(500ms);
+        rig.ui.run_until([&] { return poll.ready() && sent.ready() && test.ready(); }, 50ms);
+    }
+    EXPECT_FALSE(rig.run(poll));
+    EXPECT_FALSE(rig.run(sent).success);
+    EXPECT_FALSE(rig.run(test));
+}
+
 }  // namespace
 }  // namespace Skorvan
