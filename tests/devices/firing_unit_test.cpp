@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace Skorvan {
 namespace {
 
@@ -301,6 +303,23 @@ TEST_F(FiringUnitTest, LogAndFirmwareEntryPointsRefuseBeforeTheFirstStatusAndAft
     unit->destroy();
     EXPECT_FALSE(unit->firmware_reprogram(events, {}));
     EXPECT_TRUE(events.seen.empty());
+}
+
+TEST(FiringUnitBaseTest, OperationsOnlyAModelCanAnswerRaiseAndTheRestHaveDefaults)
+{
+    struct bare final : firing_unit {};
+    bare unit;
+    EXPECT_THROW(unit.get_firing_unit_model(), std::logic_error);
+    EXPECT_THROW(unit.get_cue_count(), std::logic_error);
+    EXPECT_THROW(unit.get_is_armed(), std::logic_error);
+    EXPECT_THROW(unit.status_update(), std::logic_error);
+    EXPECT_THROW(unit.do_cue_test(), std::logic_error);
+    EXPECT_FALSE(unit.supports_switch_operations());
+    unit.set_cue_safety_groups(0, 1, 2);
+    EXPECT_EQ(unit.get_cue_material_safety_groups(0), 0xFFFFFFFFU);
+    EXPECT_EQ(unit.get_cue_position_safety_groups(0), 0xFFFFFFFFU);
+    EXPECT_EQ(unit.battery_quality_result_get().battery_quality_string, "Calculating...");
+    EXPECT_TRUE(unit.cue_test_results().empty());
 }
 
 }  // namespace
