@@ -24,15 +24,17 @@ std::optional<std::uint16_t> version_in_block(const byte_vector& block)
 }  // namespace
 
 std::shared_ptr<simulated_reflash> simulated_reflash::attach(simulated_unit& unit,
-                                                             std::shared_ptr<simulated_external_memory> memory)
+                                                             std::shared_ptr<simulated_external_memory> memory,
+                                                             version_setter set_version)
 {
-    auto reflash = std::make_shared<simulated_reflash>(unit, std::move(memory));
+    auto reflash = std::make_shared<simulated_reflash>(unit, std::move(memory), std::move(set_version));
     reflash->serve_on(unit);
     return reflash;
 }
 
-simulated_reflash::simulated_reflash(simulated_unit& unit, std::shared_ptr<simulated_external_memory> memory)
-    : unit_(unit), memory_(std::move(memory))
+simulated_reflash::simulated_reflash(simulated_unit& unit, std::shared_ptr<simulated_external_memory> memory,
+                                     version_setter set_version)
+    : unit_(unit), memory_(std::move(memory)), set_version_(std::move(set_version))
 {
 }
 
@@ -70,7 +72,7 @@ std::optional<byte_vector> simulated_reflash::serve_status()
         --silent_polls_left_;
         return std::nullopt;
     }
-    if (running_version_ && status.size() >= 3) {
+    if (running_version_ && !set_version_ && status.size() >= 3) {
         status[1] = static_cast<std::uint8_t>(*running_version_ >> 8);
         status[2] = static_cast<std::uint8_t>(*running_version_);
     }
@@ -88,14 +90,21 @@ std::optional<byte_vector> simulated_reflash::serve_status()
 
 void simulated_reflash::serve_reboot()
 {
-    const std::lock_guard lock(mutex_);
-    ++reboot_requests_;
-    if (committing_ && commit_polls_left_ == 0) {
-        committing_ = false;
-        if (pending_version_) {
-            running_version_ = pending_version_;
+    std::optional<std::uint16_t> rebooted_into;
+    {
+        const std::lock_guard lock(mutex_);
+        ++reboot_requests_;
+        if (committing_ && commit_polls_left_ == 0) {
+            committing_ = false;
+            if (pending_version_) {
+                running_version_ = pending_version_;
+                rebooted_into = pending_version_;
+            }
+            silent_polls_left_ = silent_polls_;
         }
-        silent_polls_left_ = silent_polls_;
+    }
+    if (rebooted_into && set_version_) {
+        set_version_(*rebooted_into);
     }
 }
 

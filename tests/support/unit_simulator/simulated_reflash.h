@@ -4,6 +4,7 @@
 #include "support/unit_simulator/simulated_unit.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,9 +24,14 @@ namespace Skorvan::testing {
 //     auto reflash = simulated_reflash::attach(unit, memory);
 class simulated_reflash : public std::enable_shared_from_this<simulated_reflash> {
 public:
-    static std::shared_ptr<simulated_reflash> attach(simulated_unit& unit, std::shared_ptr<simulated_external_memory> memory);
+    // Stores the new version in the unit's own state, for a kind whose status layout depends on
+    // it. Without one the version bytes of the status are overwritten.
+    using version_setter = std::function<void(std::uint16_t version)>;
 
-    simulated_reflash(simulated_unit& unit, std::shared_ptr<simulated_external_memory> memory);
+    static std::shared_ptr<simulated_reflash> attach(simulated_unit& unit, std::shared_ptr<simulated_external_memory> memory,
+                                                     version_setter set_version = {});
+
+    simulated_reflash(simulated_unit& unit, std::shared_ptr<simulated_external_memory> memory, version_setter set_version);
 
     // Status replies with commit pending after REPROGRAM (2 unless set).
     void set_commit_polls(std::size_t polls);
@@ -50,6 +56,7 @@ private:
 
     simulated_unit& unit_;
     std::shared_ptr<simulated_external_memory> memory_;
+    const version_setter set_version_;
 
     mutable std::mutex mutex_;  // guards everything below; taken under the unit's state lock
     std::optional<std::uint16_t> pending_version_;
