@@ -394,8 +394,8 @@ TEST_F(TerrowinTest, ASilentUnitKeepsOneStatusRequestInFlight)
 
     // The calibration request's three attempts went out after the one status request: no other
     // status request was waiting in the multiplexer ahead of it.
+    ASSERT_TRUE(rig.wait_for_requests(sim_packet::calibration_get, 3));
     EXPECT_EQ(rig.status_requests(), before + 1) << "only the first poll reached the unit";
-    EXPECT_EQ(sent(sim_packet::calibration_get), 3U);
 
     // Once that request has failed, the next poll asks again.
     rig.smpte_clock.poll_once();
@@ -538,6 +538,7 @@ TEST_F(TerrowinTest, TheLogIsReadFromTheUnitsOwnRegionAfterTheFirstStatus)
     ASSERT_FALSE(later.seen().empty());
     EXPECT_EQ(later.seen().back(), unit_log::retrieve_status_no_answer);
     EXPECT_FALSE(rig.unit->log_retrieval_running());
+    ASSERT_TRUE(rig.wait_for_requests(sim_packet::eeprom_external_read, 1));
     const auto reads = rig.sim.unit_frames(sim_interface::unit_comms, sim_packet::eeprom_external_read);
     ASSERT_FALSE(reads.empty());
     EXPECT_EQ(reads.front().second.address, testing::sim_address::tiu);

@@ -134,11 +134,12 @@ struct terrowin_rig {
     // STATUS_GET requests the simulator has received.
     std::size_t status_requests() const { return sim.unit_frames(sim_interface::unit_comms, sim_packet::status_get).size(); }
 
-    // Real time, bounded: until the simulator has received `count` status requests in all.
-    bool wait_for_status_requests(std::size_t count)
+    // Real time, bounded: until the simulator has received `count` requests of the type in all.
+    bool wait_for_requests(std::uint8_t packet_type, std::size_t count)
     {
-        return sim.wait_until([&](const auto& frames) { return count_status_requests(frames) >= count; });
+        return sim.wait_until([&](const auto& frames) { return count_requests(frames, packet_type) >= count; });
     }
+    bool wait_for_status_requests(std::size_t count) { return wait_for_requests(sim_packet::status_get, count); }
 
     // Returns once a status poll has reached the simulator and been answered: the port opens on its
     // own thread, and a request written before it opened is lost, so a lost one is timed out on
@@ -148,7 +149,7 @@ struct terrowin_rig {
         for (int attempt = 0; attempt < 20; ++attempt) {
             const std::size_t before = status_requests();
             auto pending = unit->status_update();
-            if (sim.wait_until([&](const auto& frames) { return count_status_requests(frames) > before; },
+            if (sim.wait_until([&](const auto& frames) { return count_requests(frames, sim_packet::status_get) > before; },
                                std::chrono::milliseconds(100))) {
                 ASSERT_TRUE(run(pending)) << "the simulated unit did not answer";
                 return;
@@ -174,12 +175,12 @@ private:
         bool ready = false;
     };
 
-    static std::size_t count_status_requests(const std::vector<sim_received_frame>& frames)
+    static std::size_t count_requests(const std::vector<sim_received_frame>& frames, std::uint8_t packet_type)
     {
         std::size_t n = 0;
         for (const auto& frame : frames) {
             for (const auto& u : frame.units) {
-                n += frame.mask == sim_interface::unit_comms && !u.reply && u.packet_type == sim_packet::status_get ? 1 : 0;
+                n += frame.mask == sim_interface::unit_comms && !u.reply && u.packet_type == packet_type ? 1 : 0;
             }
         }
         return n;
