@@ -1,14 +1,17 @@
 // A whole firmware update of a control interface unit over a pseudo-terminal: the image file read
 // layer by layer, validated, written, verified, reflashed and rebooted into, after which the unit
-// reports the new version; a second update refused while one runs; a cancel through the model.
+// reports the new version; a second update refused while one runs; a cancel through the model;
+// and the same update of a firing unit behind the control unit's radio.
 
 #include "devices/brannock.h"
 #include "devices/comms_constants.h"
+#include "devices/vantor.h"
 #include "firmware_test_images.h"
 #include "reprogram_recorder.h"
 #include "support/brannock_rig.h"
 #include "support/temporary_folder.h"
 #include "support/unit_simulator/simulated_external_memory.h"
+#include "support/unit_simulator/simulated_firing_unit_model.h"
 #include "support/unit_simulator/simulated_reflash.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +128,39 @@ TEST_F(FirmwareUpdateLinkTest, ACancelThroughTheModelEndsTheUpdateAndAnotherMayF
     EXPECT_EQ(next.reports().back(), (reprogram_report{REPROGRAM_STAGE_DONE, 100, "Reflash completed"}));
     ASSERT_TRUE(rig.run(rig.unit->status_update()));
     EXPECT_EQ(rig.unit->firmware_version(), 4);
+}
+
+TEST(FirmwareUpdateRadioTest, AFiringUnitBehindTheRadioIsUpdatedTheSameWay)
+{
+    constexpr std::uint16_t address = 4;
+    constexpr std::uint8_t vantor_type = comms_constants::COMMS_UNIT_TYPE_VANTOR;
+    debug_log log;
+    testing::manual_wait_clock mux_clock;  // only a silent unit would need it moved
+    unit_protocol_mux firing_mux{log, mux_clock};
+    brannock_rig rig{firing_mux};
+    rig.link_up();
+    auto& sim_unit = rig.sim.add_firing_unit(std::make_unique<testing::simulated_firing_unit_model>(address, testing::sim_vantor, 0x00A1B2C3, 1));
+    const auto memory = testing::simulated_external_memory::attach(sim_unit);
+    const auto reflash = testing::simulated_reflash::attach(sim_unit, memory);
+    auto unit = std::make_unique<DataModels::vantor>(log, address, firing_mux, rig.ui, rig.ui_clock);
+    ASSERT_TRUE(rig.run(unit->status_update()));
+    ASSERT_EQ(unit->firmware_version(), 1);
+
+    const auto image = fw::image(vantor_type, 2, fw::shortest_image);
+    EXPECT_EQ(unit->firmware_validate_image(fw::image(comms_constants::COMMS_UNIT_TYPE_QUELLIX, 2)), reprogram::image_wrong_model);
+    ASSERT_EQ(unit->firmware_validate_image(image), reprogram::image_accepted);
+    reprogram_recorder events;
+    ASSERT_TRUE(unit->firmware_reprogram(events, image));
+    ASSERT_TRUE(events.wait_done());
+    EXPECT_EQ(events.reports().back(), (reprogram_report{REPROGRAM_STAGE_DONE, 100, "Reflash completed"}));
+    EXPECT_EQ(memory->read(0, image.size()), image);
+    for (const auto& [at, frame] : rig.sim.unit_frames(sim_interface::wireless, sim_packet::eeprom_external_write)) {
+        ASSERT_EQ(frame.address, address);
+    }
+
+    ASSERT_TRUE(rig.run(unit->status_update()));
+    EXPECT_EQ(unit->firmware_version(), 2);
+    unit->destroy();
 }
 
 }  // namespace
