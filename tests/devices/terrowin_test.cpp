@@ -4,6 +4,7 @@
 #include "devices/terrowin.h"
 
 #include "devices/interface_unit_password.h"
+#include "firmware_test_images.h"
 #include "support/terrowin_rig.h"
 
 #include <gtest/gtest.h>
@@ -545,8 +546,39 @@ TEST_F(TerrowinTest, TheLogIsReadFromTheUnitsOwnRegionAfterTheFirstStatus)
     EXPECT_EQ(byte_vector(reads.front().second.payload.begin(), reads.front().second.payload.begin() + 4),
               (byte_vector{0x00, 0x02, 0xC0, 0x00}));
 
-    const std::vector<std::uint8_t> image{1, 2, 3};
-    EXPECT_NE(rig.unit->firmware_validate_image(image), reprogram::image_accepted);
+}
+
+TEST_F(TerrowinTest, FirmwareUpdatesAreCheckedForThisModelAndRunOneAtATime)
+{
+    namespace fw = testing::firmware;
+    rig.link_up();
+    ASSERT_TRUE(poll_with(example_status()));  // firmware version 5
+    const auto tiu_type = static_cast<std::uint8_t>(comms_constants::COMMS_UNIT_TYPE_TERROWIN);
+    const auto ciu_type = static_cast<std::uint8_t>(comms_constants::COMMS_UNIT_TYPE_BRANNOCK);
+    EXPECT_EQ(rig.unit->firmware_validate_image(fw::image(tiu_type, 6)), reprogram::image_accepted);
+    EXPECT_EQ(rig.unit->firmware_validate_image(fw::image(ciu_type, 6)), reprogram::image_wrong_model);
+    EXPECT_EQ(rig.unit->firmware_validate_image(fw::image(tiu_type, 5)), reprogram::image_not_newer);
+
+    auto faults = rig.sim.faults();
+    faults.drop_first_requests = 1'000'000;  // the update waits for its first write to be answered
+    rig.sim.set_faults(faults);
+    const auto image = fw::image(tiu_type, 6);
+    recording_reprogram_handler first;
+    ASSERT_TRUE(rig.unit->firmware_reprogram(first, image));
+    ASSERT_TRUE(rig.wait_for_requests(sim_packet::eeprom_external_write, 1));
+    EXPECT_EQ(rig.sim.unit_frames(sim_interface::unit_comms, sim_packet::eeprom_external_write).front().second.address,
+              testing::sim_address::tiu);
+    recording_reprogram_handler second;
+    EXPECT_FALSE(rig.unit->firmware_reprogram(second, image)) << "one update at a time";
+    EXPECT_TRUE(second.seen().empty());
+
+    rig.unit->firmware_reprogram_cancel();
+    ASSERT_FALSE(first.seen().empty());
+    EXPECT_EQ(first.seen().back(), REPROGRAM_STAGE_DONE);
+    ASSERT_TRUE(rig.unit->firmware_reprogram(second, image));
+    rig.unit->destroy();  // ends the running update; its page hears the end
+    ASSERT_FALSE(second.seen().empty());
+    EXPECT_EQ(second.seen().back(), REPROGRAM_STAGE_DONE);
 }
 
 TEST_F(TerrowinTest, DestroyLeavesBothClocksAndEndsARequestInFlight)
