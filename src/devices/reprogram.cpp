@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace Skorvan {
 namespace {
@@ -84,6 +85,8 @@ struct reprogram::update {
     bool reflash_requested = false;  // only the update's thread touches it
 
     void run(std::stop_token stop);
+    // How the update ended and the final report's text.
+    std::pair<reprogram_result, std::string> attempt(std::stop_token stop);
     void check_image() const;
     void upload(std::stop_token stop);
     void verify(std::stop_token stop);
@@ -103,14 +106,20 @@ struct reprogram::update {
         throw stage_failed(text);
     }
     monotonic_time_source::time_point now() const { return limits.clock->now(); }
-    void finish(reprogram_result how, const std::string& text)
-    {
-        result.store(how);
-        report(REPROGRAM_STAGE_DONE, 100, text);
-    }
 };
 
 void reprogram::update::run(std::stop_token stop)
+{
+    const auto [how, text] = attempt(stop);
+    result.store(how);
+    try {
+        report(REPROGRAM_STAGE_DONE, 100, text);
+    } catch (...) {
+        dbg_log.log("Reprogram: the final report failed");  // exactly one final report, even so
+    }
+}
+
+std::pair<reprogram_result, std::string> reprogram::update::attempt(std::stop_token stop)
 {
     try {
         check_image();
@@ -118,17 +127,17 @@ void reprogram::update::run(std::stop_token stop)
         verify(stop);
         reflash(stop);
         dbg_log.log("Reprogram: update completed: " + std::to_string(firmware_image.size()) + " bytes written");
-        finish(reprogram_result::completed, "Reflash completed");
+        return {reprogram_result::completed, "Reflash completed"};
     } catch (const update_cancelled&) {
         const auto& text = reflash_requested ? text_cancelled_unknown : text_cancelled;
         dbg_log.log("Reprogram: task cancelled: " + text);
-        finish(reflash_requested ? reprogram_result::cancelled_unit_state_unknown : reprogram_result::cancelled, text);
+        return {reflash_requested ? reprogram_result::cancelled_unit_state_unknown : reprogram_result::cancelled, text};
     } catch (const std::exception& e) {
         dbg_log.log(std::string("Reprogram: general exception: ") + e.what());
-        finish(reprogram_result::failed, e.what());
+        return {reprogram_result::failed, e.what()};
     } catch (...) {
         dbg_log.log("Reprogram: general exception: unknown");
-        finish(reprogram_result::failed, "Firmware update FAILED");
+        return {reprogram_result::failed, "Firmware update FAILED"};
     }
 }
 
