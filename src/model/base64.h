@@ -16,6 +16,8 @@ public:
     // None when the text is not Base64. Line breaks and spaces are skipped, as hand-edited or
     // mailed files carry them.
     static std::optional<std::vector<std::uint8_t>> decode(std::string_view text);
+    // The same bytes in a string, for callers that go on to treat them as text.
+    static std::optional<std::string> decode_to_string(std::string_view text);
 };
 
 }  // namespace Skorvan

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <pwd.h>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 
 namespace Skorvan::data_file {
@@ -63,7 +64,12 @@ std::filesystem::path local_folder()
 
 std::string encode_envelope(const json& record, std::string_view key)
 {
-    return rc4::encrypt(to_json_text(record), key);
+    return encode_envelope_text(to_json_text(record), key);
+}
+
+std::string encode_envelope_text(std::string json_text, std::string_view key)
+{
+    return rc4::encrypt_owned(std::move(json_text), key);
 }
 
 json decode_envelope(std::string_view text, std::string_view key)

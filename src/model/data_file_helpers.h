@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace Skorvan::DataModels {
@@ -17,6 +18,9 @@ bool create_local_file_if_missing(std::string_view file_name);
 // replacement. The record is written as it is, never copied first, so a large show costs one
 // tree. 0 written, -1 failed; never throws.
 std::int32_t write_record_file(const std::filesystem::path& file, std::string_view key, const json& record) noexcept;
+// The same from the record's stored text (see json_text_of), which a large show writes directly
+// instead of building a tree.
+std::int32_t write_record_text_file(const std::filesystem::path& file, std::string_view key, std::string json_text) noexcept;
 // The same into the local folder, which is created when missing.
 std::int32_t write_local_record_file(std::string_view file_name, std::string_view key, const json& record) noexcept;
 

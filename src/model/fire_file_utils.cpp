@@ -178,7 +178,7 @@ std::optional<std::vector<std::uint8_t>> fire_file_utils::encode(const fire_file
     if (!audio_agrees(ff)) {
         return std::nullopt;
     }
-    const std::string envelope = data_file::encode_envelope(to_json_value(ff), build_settings::fire_file_key);
+    const std::string envelope = data_file::encode_envelope_text(json_text_of(ff), build_settings::fire_file_key);
     std::vector<std::uint8_t> bytes;
     length_prefixed_string::write(bytes, envelope);
     if (ff.audio_frames == 0) {

@@ -26,16 +26,58 @@ const json* json_reader::find(std::string_view name) const
     if (!object_.is_object()) {
         return nullptr;
     }
-    const auto exact = object_.find(std::string(name));
-    if (exact != object_.end()) {
-        return &*exact;
+    // An ordered object is a vector of (name, value) pairs in stored order.
+    const json::object_t::Container& members = object_.get_ref<const json::object_t&>();
+    // Stored records hold their members in the order they are read, so the member after the last
+    // one found is tried first. A stored object's names are unique, so an exact match found there
+    // is the one the full search would find.
+    if (next_ < members.size() && members[next_].first == name) {
+        return &members[next_++].second;
     }
-    for (auto it = object_.begin(); it != object_.end(); ++it) {
-        if (equal_ignoring_case(it.key(), name)) {
-            return &*it;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (members[i].first == name) {
+            next_ = i + 1;
+            return &members[i].second;
+        }
+    }
+    for (const auto& [key, value] : members) {
+        if (equal_ignoring_case(key, name)) {
+            return &value;
         }
     }
     return nullptr;
+}
+
+struct json_text_sink::serializer {
+    explicit serializer(std::string& text)
+        : dump(nlohmann::detail::output_adapter<char, std::string>(text), ' ', json::error_handler_t::replace)
+    {
+    }
+    // The one json::dump uses, set up as to_json_text sets it up.
+    nlohmann::detail::serializer<json> dump;
+};
+
+json_text_sink::json_text_sink(std::string& text) : text_(text), serializer_(std::make_unique<serializer>(text)) {}
+
+json_text_sink::~json_text_sink() = default;
+
+void json_text_sink::text(std::string_view value)
+{
+    // Printable ASCII other than the quote and the backslash is written unchanged; anything else
+    // (escapes, UTF-8 to check and perhaps replace) is left to the serializer.
+    const bool plain = std::ranges::all_of(value, [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+    if (plain) {
+        text_.push_back('"');
+        text_.append(value);
+        text_.push_back('"');
+    } else {
+        this->value(json(std::string(value)));
+    }
+}
+
+void json_text_sink::value(const json& value)
+{
+    serializer_->dump.dump(value, false, false, 0);
 }
 
 std::string to_json_text(const json& value)

@@ -85,13 +85,53 @@ json to_json_value(const T& value);
 template <class T>
 void from_json_value(const json& value, T& target, std::string_view member);
 
-// Members in the order written.
+// Stored text written straight from records, without building a tree first: the bytes are those
+// to_json_text gives for the same values' tree. Scalars and texts that need escaping go through
+// the JSON library's own serializer, so numbers and escapes cannot differ.
+class json_text_sink {
+public:
+    explicit json_text_sink(std::string& text);
+    ~json_text_sink();
+    json_text_sink(const json_text_sink&) = delete;
+    json_text_sink& operator=(const json_text_sink&) = delete;
+
+    void raw(char c) { text_.push_back(c); }
+    void raw(std::string_view text) { text_.append(text); }
+    // A text as a JSON string.
+    void text(std::string_view value);
+    // Any value, as to_json_text writes it.
+    void value(const json& value);
+
+private:
+    struct serializer;
+    std::string& text_;
+    std::unique_ptr<serializer> serializer_;
+};
+
+template <class T>
+void write_json_text(json_text_sink& out, const T& value);
+
+// Members in the order written: into a tree for take(), or as text straight into a sink.
 class json_writer {
 public:
+    json_writer() = default;
+    // Writes "{" and then the members into `sink`; end() writes the closing "}".
+    explicit json_writer(json_text_sink& sink) : sink_(&sink) { sink.raw('{'); }
+
     template <class T>
     json_writer& field(std::string_view name, const T& value)
     {
-        object_[std::string(name)] = to_json_value(value);
+        if (sink_) {
+            if (wrote_member_) {
+                sink_->raw(',');
+            }
+            wrote_member_ = true;
+            sink_->text(name);
+            sink_->raw(':');
+            write_json_text(*sink_, value);
+        } else {
+            object_[std::string(name)] = to_json_value(value);
+        }
         return *this;
     }
 
@@ -116,10 +156,15 @@ public:
         return field(name, written);
     }
 
-    json take() { return std::move(object_); }
+    // The tree written; only for a writer without a sink.
+    json take() { return object_.is_null() ? json::object() : std::move(object_); }
+    // Closes a writer with a sink.
+    void end() { sink_->raw('}'); }
 
 private:
-    json object_ = json::object();
+    json object_;  // null until the first member, so a record written as text costs no tree
+    json_text_sink* sink_ = nullptr;
+    bool wrote_member_ = false;
 };
 
 class json_reader {
@@ -173,10 +218,34 @@ public:
 
 private:
     const json& object_;
+    mutable std::size_t next_ = 0;  // where find looks first
 };
 
 // The stored text of a value: no white space, invalid UTF-8 replaced by U+FFFD.
 std::string to_json_text(const json& value);
+
+// The stored text of `value`, written straight from it: the bytes of
+// to_json_text(to_json_value(value)) without the tree, for large records.
+template <class T>
+std::string json_text_of(const T& value)
+{
+    std::string text;
+    json_text_sink sink(text);
+    write_json_text(sink, value);
+    return text;
+}
+
+// The stored text of a record whose members `write` gives to the json_writer it is handed.
+template <class Write>
+std::string json_text_of_members(Write&& write)
+{
+    std::string text;
+    json_text_sink sink(text);
+    json_writer out(sink);
+    std::forward<Write>(write)(out);
+    out.end();
+    return text;
+}
 // Throws json_read_error when the text is not JSON.
 json parse_json_text(std::string_view text);
 
@@ -259,6 +328,48 @@ json to_json_value(const T& value)
         json_writer out;
         value.write_json(out);
         return out.take();
+    } else {
+        static_assert(sizeof(T) == 0, "type has no stored JSON form");
+    }
+}
+
+// Keep in step with to_json_value: the two must give the same stored text.
+template <class T>
+void write_json_text(json_text_sink& out, const T& value)
+{
+    if constexpr (std::is_same_v<T, json>) {
+        out.value(value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out.raw(value ? std::string_view("true") : std::string_view("false"));
+    } else if constexpr (std::is_enum_v<T>) {
+        out.value(json(static_cast<std::underlying_type_t<T>>(value)));
+    } else if constexpr (std::integral<T>) {
+        out.value(json(value));
+    } else if constexpr (std::floating_point<T>) {
+        out.value(detail::double_to_json(static_cast<double>(value)));
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        out.text(std::string_view(value));
+    } else if constexpr (detail::is_optional<T>::value || detail::is_shared_ptr<T>::value) {
+        if (value) {
+            write_json_text(out, *value);
+        } else {
+            out.raw("null");
+        }
+    } else if constexpr (detail::is_vector<T>::value || detail::is_observable_collection<T>::value) {
+        out.raw('[');
+        bool first = true;
+        for (const auto& element : value) {
+            if (!first) {
+                out.raw(',');
+            }
+            first = false;
+            write_json_text(out, element);
+        }
+        out.raw(']');
+    } else if constexpr (json_record<T>) {
+        json_writer members(out);
+        value.write_json(members);
+        members.end();
     } else {
         static_assert(sizeof(T) == 0, "type has no stored JSON form");
     }

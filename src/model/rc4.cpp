@@ -5,7 +5,6 @@
 #include <array>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 namespace Skorvan {
 namespace {
@@ -22,40 +21,48 @@ void rc4::apply(std::span<std::uint8_t> data, std::span<const std::uint8_t> key)
     if (key.empty()) {
         throw std::invalid_argument("rc4 key must not be empty");
     }
-    std::array<std::uint8_t, 256> state{};
-    for (std::size_t i = 0; i < state.size(); ++i) {
-        state[i] = static_cast<std::uint8_t>(i);
+    // Held as 32-bit words: byte-sized entries cost partial-register stalls in the byte loop,
+    // which runs over every byte of a file of several megabytes.
+    std::array<std::uint32_t, 256> state{};
+    for (std::uint32_t i = 0; i < state.size(); ++i) {
+        state[i] = i;
     }
-    std::uint8_t j = 0;
+    std::uint32_t j = 0;
     for (std::size_t i = 0; i < state.size(); ++i) {
-        j = static_cast<std::uint8_t>(j + state[i] + key[i % key.size()]);
+        j = (j + state[i] + key[i % key.size()]) & 0xFF;
         std::swap(state[i], state[j]);
     }
-    std::uint8_t i = 0;
+    std::uint32_t i = 0;
     j = 0;
     for (auto& byte : data) {
-        i = static_cast<std::uint8_t>(i + 1);
-        j = static_cast<std::uint8_t>(j + state[i]);
-        std::swap(state[i], state[j]);
-        byte ^= state[static_cast<std::uint8_t>(state[i] + state[j])];
+        i = (i + 1) & 0xFF;
+        const std::uint32_t at_i = state[i];
+        j = (j + at_i) & 0xFF;
+        const std::uint32_t at_j = state[j];
+        state[i] = at_j;
+        state[j] = at_i;
+        byte ^= static_cast<std::uint8_t>(state[(at_i + at_j) & 0xFF]);
     }
 }
 
 std::string rc4::encrypt(std::string_view text, std::string_view key)
 {
-    std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    apply(bytes, bytes_of(key));
-    return base64::encode(bytes);
+    return encrypt_owned(std::string(text), key);
+}
+
+std::string rc4::encrypt_owned(std::string text, std::string_view key)
+{
+    apply(std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size()), bytes_of(key));
+    return base64::encode(bytes_of(text));
 }
 
 std::optional<std::string> rc4::decrypt(std::string_view base64_text, std::string_view key)
 {
-    auto bytes = base64::decode(base64_text);
-    if (!bytes) {
-        return std::nullopt;
+    auto text = base64::decode_to_string(base64_text);
+    if (text) {
+        apply(std::span(reinterpret_cast<std::uint8_t*>(text->data()), text->size()), bytes_of(key));
     }
-    apply(*bytes, bytes_of(key));
-    return std::string(bytes->begin(), bytes->end());
+    return text;
 }
 
 }  // namespace Skorvan

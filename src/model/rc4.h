@@ -18,6 +18,8 @@ public:
 
     // The Base64 text of the encipherment of `text`'s UTF-8 bytes.
     static std::string encrypt(std::string_view text, std::string_view key);
+    // The same, enciphering the text it is given in place, so a large text is not copied.
+    static std::string encrypt_owned(std::string text, std::string_view key);
 
     // Base64-decodes `base64` and deciphers the bytes as UTF-8 text; none when `base64` is not
     // Base64. The result may be invalid UTF-8 under a wrong key: the JSON reader rejects it.

@@ -5,6 +5,8 @@
 #include "model/data_file_helpers.h"
 #include "model/json_record.h"
 
+#include <utility>
+
 namespace Skorvan::DataModels {
 
 namespace {
@@ -31,10 +33,10 @@ void script_file::read_json(json_reader& in)
 std::int32_t script_utils::save_script(const script& s, const std::filesystem::path& file) noexcept
 {
     try {
-        // Written from the caller's record directly: a large show is not copied to be saved.
-        json_writer out;
-        wrapper_members(out, script_file::current_version, s);
-        return write_record_file(file, build_settings::script_file_key, out.take());
+        // Written from the caller's record straight to text: a large show is neither copied nor
+        // built into a tree to be saved.
+        auto text = json_text_of_members([&](json_writer& out) { wrapper_members(out, script_file::current_version, s); });
+        return write_record_text_file(file, build_settings::script_file_key, std::move(text));
     } catch (...) {
         return -1;
     }

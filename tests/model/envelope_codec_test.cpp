@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,42 @@ INSTANTIATE_TEST_SUITE_P(Table, Rc4PublishedVectors,
                                            rc4_vector{"Wiki", "pedia", "1021BF0420"},
                                            rc4_vector{"Secret", "Attack at dawn", "45A01F645FC35B383552544B9BF5"}));
 
+// The cipher as usually written down, to check long texts where the short vectors cannot reach:
+// past 256 bytes the state indices wrap.
+std::vector<std::uint8_t> textbook_rc4(std::vector<std::uint8_t> data, std::string_view key)
+{
+    std::uint8_t s[256];
+    for (int i = 0; i < 256; ++i) {
+        s[i] = static_cast<std::uint8_t>(i);
+    }
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + s[i] + static_cast<std::uint8_t>(key[static_cast<std::size_t>(i) % key.size()])) % 256;
+        std::swap(s[i], s[j]);
+    }
+    int i = 0;
+    int j = 0;
+    for (auto& byte : data) {
+        i = (i + 1) % 256;
+        j = (j + s[i]) % 256;
+        std::swap(s[i], s[j]);
+        byte ^= s[(s[i] + s[j]) % 256];
+    }
+    return data;
+}
+
+TEST(Rc4, LongTextsMatchTheTextbookCipherAndDecryptBack)
+{
+    std::string text;
+    for (int i = 0; i < 10000; ++i) {
+        text.push_back(static_cast<char>(i * 37 + i / 256));
+    }
+    const std::string key = "a longer key \xFF with high bytes";
+    const std::string sealed = rc4::encrypt(text, key);
+    EXPECT_EQ(base64::decode(sealed), textbook_rc4(std::vector<std::uint8_t>(text.begin(), text.end()), key));
+    EXPECT_EQ(rc4::encrypt_owned(text, key), sealed);
+    EXPECT_EQ(rc4::decrypt(sealed, key), text);
+}
+
 TEST(Rc4, DecryptOfNonBase64IsNoneAndOfEmptyTextIsEmpty)
 {
     EXPECT_FALSE(rc4::decrypt("not base64!", "Key").has_value());
@@ -82,6 +119,33 @@ TEST(Base64, RefusesMalformedTextAndSkipsLineBreaks)
         EXPECT_FALSE(base64::decode(bad).has_value()) << bad;
     }
     EXPECT_EQ(base64::decode("Zm9v\r\nYmFy\n"), (std::vector<std::uint8_t>{'f', 'o', 'o', 'b', 'a', 'r'}));
+    // Breaks inside a group and before its padding.
+    EXPECT_EQ(base64::decode("Zm 9vY\tmFy"), (std::vector<std::uint8_t>{'f', 'o', 'o', 'b', 'a', 'r'}));
+    EXPECT_EQ(base64::decode("Zm9vZm8\n="), (std::vector<std::uint8_t>{'f', 'o', 'o', 'f', 'o'}));
+    EXPECT_EQ(base64::decode("Zg\r\n=\n="), std::vector<std::uint8_t>{'f'});
+    for (const std::string_view bad : {"Zm9vZ", "Zm9v Zg= =a", "Zm9vZm8=Zm9v", "Zm9v\x80Zm9v"}) {
+        EXPECT_FALSE(base64::decode(bad).has_value()) << bad;
+    }
+}
+
+TEST(Base64, EveryLengthAndByteRoundTripsAlsoWithLineBreaks)
+{
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t length = 0; length < 300; ++length) {
+        const std::string text = base64::encode(bytes);
+        ASSERT_EQ(text.size(), (length + 2) / 3 * 4);
+        ASSERT_EQ(base64::decode(text), bytes) << length;
+        std::string broken;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            broken.push_back(text[i]);
+            if (i % 7 == 6) {
+                broken.append("\r\n");
+            }
+        }
+        ASSERT_EQ(base64::decode(broken), bytes) << length;
+        ASSERT_EQ(base64::decode_to_string(text), std::string(bytes.begin(), bytes.end())) << length;
+        bytes.push_back(static_cast<std::uint8_t>(length * 131 + 7));
+    }
 }
 
 struct prefix_case {

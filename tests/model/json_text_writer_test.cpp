@@ -1,0 +1,184 @@
+// Records written straight to text must give exactly the bytes of the tree the JSON library dumps:
+// files saved either way have to stay interchangeable.
+
+#include "build_settings.h"
+#include "model/adjustments_file_format.h"
+#include "model/application_settings.h"
+#include "model/fire_file_utils.h"
+#include "model/json_record.h"
+#include "model/length_prefixed_string.h"
+#include "model/material_file.h"
+#include "model/rc4.h"
+#include "model/safety_group_file.h"
+#include "model/script_file.h"
+#include "model/script_utils.h"
+
+#include "datafiles_fixtures.h"
+#include "support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace Skorvan::DataModels {
+namespace {
+
+using Skorvan::testing::populated_fire_file;
+using Skorvan::testing::populated_script;
+using Skorvan::testing::temporary_folder;
+using Skorvan::testing::text_of;
+
+// Texts the serializer has to escape or repair, and numbers at the edges of their formatting.
+script awkward_script()
+{
+    script s = populated_script(4, 6);
+    s.title = std::string("Caf\xC3\xA9 \"quoted\" back\\slash tab\t new\nline");
+    s.location = std::string("lone \xFF, cut \xC3, overlong \xC0\xAF, surrogate \xED\xA0\x80 end");
+    s.client = std::string("ctl \x01\x1F del \x7F \xF0\x9F\x8E\x86");
+    s.show_date_time = std::string();
+    s.audio_cue_in = 1e300;
+    s.audio_cue_top = -0.0;
+    s.timeline_marker_position = 5e-324;
+    s.firing_pulse = -1.0 / 3.0;
+    s.site_plan_width = std::numeric_limits<double>::infinity();
+    s.site_plan_length = -std::numeric_limits<double>::infinity();
+    s.sequences[1].positions_initial_time = 123456789012345678.0;
+    s.sequences[1].sequence_hint = std::nullopt;
+    s.sequences[2].position_names.clear();
+    s.sequences[2].material_guids = {std::nullopt, std::string("\xE2\x82\xAC")};
+    s.wiring_connections[0].firing_address = std::numeric_limits<std::int32_t>::min();
+    s.wiring_connections[1].cue_terminal = std::numeric_limits<std::int32_t>::max();
+    s.ff_id = 65535;
+    s.site_plan_items[0].font_family = std::string("\x80");
+    return s;
+}
+
+std::shared_ptr<material_item> some_material()
+{
+    auto m = std::make_shared<material_item>();
+    m->media().add("https://example.com/a.mp4");
+    m->set_guid("a");
+    m->set_description(std::string("bad \xC3\x28"));
+    m->set_unit_price(12.5);
+    m->set_predominant_colours({0xFFFF0000U});
+    m->set_stock_level(std::numeric_limits<double>::quiet_NaN());
+    return m;
+}
+
+adjustments_file_format some_adjustments()
+{
+    adjustments_file_format a;
+    a.cue_remap_list = std::make_shared<observable_collection<cue_remap_entry>>();
+    auto remap = std::make_shared<cue_remap_entry>();
+    remap->set_mapped_from_firing_address(65535);
+    remap->set_mapped_to_cue(std::numeric_limits<std::int32_t>::max());
+    a.cue_remap_list->add(remap);
+    a.cue_remap_list->add(nullptr);
+    a.pin_board_firing_address_positions_list = std::vector<std::uint16_t>{3, 1, 2};
+    return a;
+}
+
+application_settings some_settings()
+{
+    application_settings settings;
+    auto labels = std::make_shared<label_settings>();
+    labels->set_label_type("Avery J8165");
+    labels->set_top_adj_mm(-1.5);
+    settings.labels_settings.add(labels);
+    return settings;
+}
+
+struct record_case {
+    const char* name;
+    std::function<std::string()> straight;
+    std::function<std::string()> through_tree;
+};
+
+void PrintTo(const record_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+template <class Record>
+record_case case_of(const char* name, std::function<Record()> make)
+{
+    return {name, [make] { return json_text_of(make()); }, [make] { return to_json_text(to_json_value(make())); }};
+}
+
+class StraightTextWriting : public ::testing::TestWithParam<record_case> {};
+
+TEST_P(StraightTextWriting, GivesTheBytesOfTheDumpedTree)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(c.straight(), c.through_tree());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, StraightTextWriting,
+    ::testing::Values(
+        case_of<script>("populated_script", [] { return populated_script(3, 4); }),
+        case_of<script>("awkward_script", awkward_script), case_of<script>("empty_script", [] { return script{}; }),
+        case_of<script_file>("script_wrapper",
+                             [] {
+                                 script_file f;
+                                 f.file_version = 2;
+                                 f.script_content = awkward_script();
+                                 return f;
+                             }),
+        case_of<fire_file>("populated_fire_file", [] { return *populated_fire_file(40, 0, 2); }),
+        case_of<fire_file>("empty_fire_file", [] { return fire_file{}; }),
+        case_of<material_file>("materials",
+                               [] {
+                                   material_file f;
+                                   f.material_items = observable_collection<material_item>{some_material(), nullptr};
+                                   return f;
+                               }),
+        case_of<adjustments_file_format>("adjustments", some_adjustments),
+        case_of<application_settings>("settings", some_settings),
+        case_of<material_safety_group_file>("safety_groups",
+                                            [] {
+                                                material_safety_group_file f;
+                                                f.safety_groups = material_safety_group_file::default_list();
+                                                return f;
+                                            }),
+        case_of<std::vector<std::optional<std::string>>>(
+            "texts", [] { return std::vector<std::optional<std::string>>{std::nullopt, "", "\"", "\\", "\x1F", "\xFF"}; }),
+        case_of<json>("json_member", [] { return json{{"b", 1}, {"a", {1.5, nullptr, "t\xFF"}}}; })),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StraightTextWriting, WriterWithASinkWritesTheMembersOfItsTree)
+{
+    const script s = awkward_script();
+    json_writer tree;
+    tree.field("file_version", 2).field("script_content", s).field("none", json());
+    const std::string text = json_text_of_members(
+        [&](json_writer& out) { out.field("file_version", 2).field("script_content", s).field("none", json()); });
+    EXPECT_EQ(text, to_json_text(tree.take()));
+    EXPECT_EQ(json_text_of_members([](json_writer&) {}), "{}");
+}
+
+// The saves write straight to text; their files must hold what the tree would have written.
+TEST(StraightTextWriting, SavedFilesHoldTheTreeText)
+{
+    temporary_folder folder;
+    const script s = awkward_script();
+    ASSERT_EQ(script_utils::save_script(s, folder / "show.sks"), 0);
+    json wrapper = {{"file_version", script_file::current_version}, {"script_content", to_json_value(s)}};
+    EXPECT_EQ(rc4::decrypt(text_of(folder / "show.sks"), build_settings::script_file_key), to_json_text(wrapper));
+
+    const auto ff = populated_fire_file(30, 480, 2);
+    ff->title = std::string("bad \xC3\x28");
+    ASSERT_EQ(fire_file_utils::save_fire_file(*ff, folder / "show.skf"), 0);
+    const auto bytes = Skorvan::testing::bytes_of(folder / "show.skf");
+    std::size_t at = 0;
+    const auto envelope = length_prefixed_string::read(bytes, at);
+    ASSERT_TRUE(envelope);
+    EXPECT_EQ(rc4::decrypt(*envelope, build_settings::fire_file_key), to_json_text(to_json_value(*ff)));
+}
+
+}  // namespace
+}  // namespace Skorvan::DataModels
