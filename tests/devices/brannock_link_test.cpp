@@ -222,11 +222,11 @@ class recording_reprogram_handler final : public reprogram_events {
 public:
     void stage_update(reprogram_stages stage, std::int32_t, const std::string& text) override
     {
-        {
-            const std::lock_guard lock(mutex);
-            stages.push_back(stage);
-            texts.push_back(text);
-        }
+        // Notified under the lock: the update thread may still be here when the test, woken by
+        // the last report, ends and destroys this handler.
+        const std::lock_guard lock(mutex);
+        stages.push_back(stage);
+        texts.push_back(text);
         changed.notify_all();
     }
     bool wait_for_done(std::size_t count)
@@ -242,6 +242,7 @@ public:
 
 TEST_F(BrannockLinkTest, LogAndFirmwareEntryPointsEndWithAFailureTheUnitCausedAndLeaveNothingRunning)
 {
+    recording_reprogram_handler updates;  // outlives the unit, whose update thread reports to it
     brannock_rig rig(firing_mux);
     rig.link_up();
     recording_log_handler logs;
@@ -265,7 +266,6 @@ TEST_F(BrannockLinkTest, LogAndFirmwareEntryPointsEndWithAFailureTheUnitCausedAn
     EXPECT_FALSE(rig.run(rig.unit->clear_log()));
 
     EXPECT_LT(rig.unit->firmware_validate_image(byte_vector(0x9014, 0)), 0);
-    recording_reprogram_handler updates;
     EXPECT_TRUE(rig.unit->firmware_reprogram(updates, byte_vector(16, 0)));
     ASSERT_TRUE(updates.wait_for_done(1));
     EXPECT_TRUE(rig.unit->firmware_reprogram(updates, byte_vector(16, 0)));  // the first one ended
