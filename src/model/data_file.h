@@ -36,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Skorvan::data_file {
 
@@ -93,32 +94,37 @@ std::optional<Payload> unwrap(const wrapper_format& format, const json& wrapper)
     return payload;
 }
 
-// Runs `read` on the local file's JSON; an unreadable file is set aside and gives none.
+// Runs `read` on the file's JSON; none when the file is missing or holds no record. Throws when
+// the file cannot be decoded or `read` refuses it.
+template <class Result, class Read>
+std::optional<Result> read_with(const std::filesystem::path& path, std::string_view key, Read&& read)
+{
+    const auto record = read_envelope(path, key);
+    if (!record) {
+        return std::nullopt;
+    }
+    return std::forward<Read>(read)(*record);
+}
+
+// The same for a local file; an unreadable one is set aside and gives none.
 template <class Result, class Read>
 std::optional<Result> load_local_with(std::string_view file_name, std::string_view key, Read&& read)
 {
     const auto path = local_path(file_name);
     try {
-        const auto record = read_envelope(path, key);
-        if (!record) {
-            return std::nullopt;
-        }
-        return read(*record);
+        return read_with<Result>(path, key, std::forward<Read>(read));
     } catch (const std::exception&) {
         set_aside_unreadable(path);
         return std::nullopt;
     }
 }
 
+// The same for a picked file; any failure gives none.
 template <class Result, class Read>
 std::optional<Result> import_with(const std::filesystem::path& path, std::string_view key, Read&& read)
 {
     try {
-        const auto record = read_envelope(path, key);
-        if (!record) {
-            return std::nullopt;
-        }
-        return read(*record);
+        return read_with<Result>(path, key, std::forward<Read>(read));
     } catch (const std::exception&) {
         return std::nullopt;
     }
