@@ -40,8 +40,9 @@
 // std::shared_ptr<U> (null when absent), observable_collection<U>, nlohmann::ordered_json, and
 // any record with write_json/read_json as above (held by value, shared_ptr or in lists).
 //
-// to_json_text / from_json_text give the stored text: no white space, invalid UTF-8 replaced
-// so one bad text cannot make every later save fail.
+// to_json_text / parse_json_text give the stored text: no white space, invalid UTF-8 replaced
+// so one bad text cannot make every later save fail. json_text_of writes a large record's text
+// straight from the record, byte for byte what to_json_text(to_json_value(record)) gives.
 
 #include "model/observable_collection.h"
 
