@@ -4,6 +4,7 @@
 #include "model/bindable.h"
 #include "platform/completion.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,9 @@ namespace Skorvan::DataModels {
 // the common status header and the activity indicator the device pages show as a lamp:
 //   0 a request is under way, 1 the last request got an accepted answer, -1 it did not.
 // Setters announce the property's own name only when the value changes, on the calling thread.
+// The header fields are written wherever a reply lands (often a pool thread) and read by the
+// pages on the UI thread, so they are atomic; concurrent writers of one field must still be
+// serialised by the unit if they care which announcement comes last.
 class interface_unit : public bindable {
 public:
     static constexpr std::uint32_t serial_number_unknown = 0xFFFFFFFF;
@@ -22,11 +26,11 @@ public:
     interface_unit(const interface_unit&) = delete;
     interface_unit& operator=(const interface_unit&) = delete;
 
-    std::uint32_t serial_number() const { return serial_number_private_; }
+    std::uint32_t serial_number() const { return serial_number_private_.load(); }
     void set_serial_number(std::uint32_t value) { set_property(serial_number_private_, value, "serial_number"); }
-    std::uint16_t firmware_version() const { return firmware_version_private_; }
+    std::uint16_t firmware_version() const { return firmware_version_private_.load(); }
     void set_firmware_version(std::uint16_t value) { set_property(firmware_version_private_, value, "firmware_version"); }
-    std::int32_t comms_activity_indicator() const { return comms_activity_indicator_private_; }
+    std::int32_t comms_activity_indicator() const { return comms_activity_indicator_private_.load(); }
     void set_comms_activity_indicator(std::int32_t value)
     {
         set_property(comms_activity_indicator_private_, value, "comms_activity_indicator");
@@ -44,9 +48,9 @@ public:
     virtual void destroy() {}
 
 private:
-    std::uint32_t serial_number_private_ = serial_number_unknown;
-    std::int32_t comms_activity_indicator_private_ = 0;
-    std::uint16_t firmware_version_private_ = firmware_version_unknown;
+    std::atomic<std::uint32_t> serial_number_private_{serial_number_unknown};
+    std::atomic<std::int32_t> comms_activity_indicator_private_{0};
+    std::atomic<std::uint16_t> firmware_version_private_{firmware_version_unknown};
 };
 
 }  // namespace Skorvan::DataModels

@@ -92,7 +92,7 @@ public:
     void set_smpte_snapshot(std::unique_ptr<smpte_timecode_snapshot> snapshot, std::int64_t reply_arrived_ticks);
 
     // Both timecode-source contracts. None of them waits or raises a property change.
-    std::uint32_t get_tiu_serial() const override { return tiu_serial_.load(); }
+    std::uint32_t get_tiu_serial() const override { return serial_number(); }
     void fsk_update() override { request_status_for_clock(); }
     void smpte_update() override { request_status_for_clock(); }
     std::unique_ptr<timecode_snapshot> fsk_snapshot_get() override { return get_fsk_snapshot(); }
@@ -169,8 +169,6 @@ private:
     std::optional<completion<bool>> in_flight_status_;
     bool clock_poll_queued_ = false;  // a clock's poll waits for the pool to start it
 
-    // Read by the clocks from their threads; mirrors serial_number.
-    std::atomic<std::uint32_t> tiu_serial_{serial_number_unknown};
     std::atomic<bool> arm_lock_state_private_{false};
     std::atomic<std::uint8_t> power_supply_state_private_{0};
     std::atomic<double> power_supply_volts_private_{0.0};

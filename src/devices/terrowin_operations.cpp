@@ -155,7 +155,6 @@ void terrowin::apply_status(terrowin_status status, monotonic_time_source::time_
     const std::lock_guard parse(parse_lock_);
     set_firmware_version(status.firmware_version);
     set_serial_number(status.serial_number);
-    tiu_serial_.store(status.serial_number);
     set_arm_lock_state(status.arm_lock_state);
     if (!status.supply_volts_present) {
         set_power_supply_volts(0.0);

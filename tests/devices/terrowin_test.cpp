@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <stop_token>
+#include <thread>
 
 namespace Skorvan {
 namespace {
@@ -602,6 +604,31 @@ TEST_F(TerrowinTest, DestroyLeavesBothClocksAndEndsARequestInFlight)
     (void)rig.fsk_clock.timecode_snapshot_get();
     (void)rig.smpte_clock.timecode_snapshot_get();
     rig.sim.release_held_replies();
+}
+
+// The page reads the header properties on its own thread while replies land on the pool.
+TEST_F(TerrowinTest, HeaderPropertiesCanBeReadWhileRepliesArrive)
+{
+    rig.link_up();
+    std::jthread page([&](std::stop_token stop) {
+        while (!stop.stop_requested()) {
+            (void)rig.unit->serial_number();
+            (void)rig.unit->firmware_version();
+            (void)rig.unit->comms_activity_indicator();
+        }
+    });
+    auto status = example_status();
+    for (std::uint32_t serial = 1; serial <= 4; ++serial) {
+        status.header.serial = serial;
+        status.header.firmware_version = static_cast<std::uint16_t>(serial);
+        ASSERT_TRUE(poll_with(status));
+        EXPECT_EQ(rig.unit->serial_number(), serial);
+        EXPECT_EQ(rig.unit->get_tiu_serial(), serial);
+        EXPECT_EQ(rig.unit->firmware_version(), serial);
+        EXPECT_EQ(rig.unit->comms_activity_indicator(), 1);
+    }
+    page.request_stop();
+    page.join();
 }
 
 // The application's arrangement: both clocks poll on their own threads every 250 ms while the
