@@ -123,6 +123,9 @@ private:
     completion<std::optional<unit_protocol_tx_response>> request(const char* name, comms_packet_types packet_type,
                                                                  std::vector<std::uint8_t> payload,
                                                                  std::int32_t timeout_ms, std::int32_t attempts);
+    // Sends a password or arm-unlock command and judges the reply.
+    completion<std::int32_t> password_command(const char* name, comms_packet_types packet_type,
+                                              std::vector<std::uint8_t> payload);
     std::uint16_t mask_of(const unit_protocol& proto) const;
 
     void set_ext_boost_power_state(std::uint8_t v) { set_property(ext_boost_power_state_private_, v, "ext_boost_power_state"); }

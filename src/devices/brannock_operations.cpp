@@ -179,32 +179,28 @@ completion<std::int32_t> brannock::password_set(std::string existing_password, s
 {
     const std::int32_t refusal = interface_unit_password::check_password_set(firmware_version(), existing_password, new_password);
     if (refusal != interface_unit_password::accepted) {
-        co_return refusal;
+        return completion<std::int32_t>::from_value(refusal);
     }
-    const std::weak_ptr<bool> alive = alive_watch_;
-    const auto result = co_await request("SET PASSWORD", COMMS_PACKET_TYPE_PASSWORD_SET,
-                                         interface_unit_password::password_set_payload(existing_password, new_password),
-                                         command_timeout_ms, command_attempts)
-                            .resume_on(dispatcher_);
-    if (!result || alive.expired()) {
-        co_return interface_unit_password::no_reply;
-    }
-    const std::int32_t code = interface_unit_password::judge_reply(result->success, result->data);
-    set_comms_activity_indicator(code == interface_unit_password::accepted ? 1 : -1);
-    co_return code;
+    return password_command("SET PASSWORD", COMMS_PACKET_TYPE_PASSWORD_SET,
+                            interface_unit_password::password_set_payload(existing_password, new_password));
 }
 
 completion<std::int32_t> brannock::arm_unlock_set(std::string password, comms_arm_unlocked_settings setting)
 {
     const std::int32_t refusal = interface_unit_password::check_arm_unlock_set(firmware_version(), password);
     if (refusal != interface_unit_password::accepted) {
-        co_return refusal;
+        return completion<std::int32_t>::from_value(refusal);
     }
+    return password_command("SET ARM UNLOCK", COMMS_PACKET_TYPE_ARM_UNLOCK_SET,
+                            interface_unit_password::arm_unlock_set_payload(password, setting));
+}
+
+completion<std::int32_t> brannock::password_command(const char* name, comms_packet_types packet_type,
+                                                    std::vector<std::uint8_t> payload)
+{
     const std::weak_ptr<bool> alive = alive_watch_;
-    const auto result = co_await request("SET ARM UNLOCK", COMMS_PACKET_TYPE_ARM_UNLOCK_SET,
-                                         interface_unit_password::arm_unlock_set_payload(password, setting),
-                                         command_timeout_ms, command_attempts)
-                            .resume_on(dispatcher_);
+    const auto result =
+        co_await request(name, packet_type, std::move(payload), command_timeout_ms, command_attempts).resume_on(dispatcher_);
     if (!result || alive.expired()) {
         co_return interface_unit_password::no_reply;
     }

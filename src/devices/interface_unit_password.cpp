@@ -25,9 +25,9 @@ std::int32_t interface_unit_password::check_text(std::string_view text, std::int
 }
 
 std::int32_t interface_unit_password::check_password_set(std::uint16_t firmware_version, std::string_view existing,
-                                                         std::string_view replacement)
+                                                         std::string_view replacement, std::uint16_t first_firmware)
 {
-    if (firmware_version < first_supporting_firmware) {
+    if (firmware_version < first_firmware) {
         return firmware_too_old;
     }
     if (const auto code = check_text(existing, existing_length_invalid, existing_characters_invalid); code != accepted) {
@@ -36,9 +36,10 @@ std::int32_t interface_unit_password::check_password_set(std::uint16_t firmware_
     return check_text(replacement, new_length_invalid, new_characters_invalid);
 }
 
-std::int32_t interface_unit_password::check_arm_unlock_set(std::uint16_t firmware_version, std::string_view password)
+std::int32_t interface_unit_password::check_arm_unlock_set(std::uint16_t firmware_version, std::string_view password,
+                                                           std::uint16_t first_firmware)
 {
-    if (firmware_version < first_supporting_firmware) {
+    if (firmware_version < first_firmware) {
         return firmware_too_old;
     }
     return check_text(password, existing_length_invalid, existing_characters_invalid);

@@ -24,14 +24,18 @@ public:
     static constexpr std::int32_t existing_characters_invalid = -6;
     static constexpr std::int32_t new_characters_invalid = -7;
 
+    // The control interface unit's first firmware with these commands; the timecode unit has its own.
     static constexpr std::uint16_t first_supporting_firmware = 10;
     static constexpr std::size_t min_length = 4;
     static constexpr std::size_t max_length = 16;
     static constexpr std::size_t field_length = 17;  // always ends in at least one zero byte
 
-    // 0 when the command may be sent, else the refusal code.
-    static std::int32_t check_password_set(std::uint16_t firmware_version, std::string_view existing, std::string_view replacement);
-    static std::int32_t check_arm_unlock_set(std::uint16_t firmware_version, std::string_view password);
+    // 0 when the command may be sent, else the refusal code; `first_firmware` is the unit model's
+    // first firmware version that takes the command.
+    static std::int32_t check_password_set(std::uint16_t firmware_version, std::string_view existing, std::string_view replacement,
+                                           std::uint16_t first_firmware = first_supporting_firmware);
+    static std::int32_t check_arm_unlock_set(std::uint16_t firmware_version, std::string_view password,
+                                             std::uint16_t first_firmware = first_supporting_firmware);
 
     static std::vector<std::uint8_t> password_set_payload(std::string_view existing, std::string_view replacement);
     static std::vector<std::uint8_t> arm_unlock_set_payload(std::string_view password, comms_arm_unlocked_settings setting);

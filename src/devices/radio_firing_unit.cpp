@@ -34,6 +34,24 @@ bool load_testing(std::int32_t app_state)
 
 }  // namespace
 
+// What tells one kind of test wait from the other.
+struct radio_firing_unit::test_kind {
+    const char* name;  // as logged
+    bool (*running)(std::int32_t app_state);
+    std::uint8_t (firing_unit::*counter)() const;
+    // A cue test may not have begun yet when a poll arrives: an unchanged counter means "not yet"
+    // unless the unit is disarmed.
+    bool waits_for_start;
+
+    static const test_kind cue;
+    static const test_kind load;
+};
+
+const radio_firing_unit::test_kind radio_firing_unit::test_kind::cue{"Cue test", cue_testing,
+                                                                     &firing_unit::cue_test_counter, true};
+const radio_firing_unit::test_kind radio_firing_unit::test_kind::load{"Load test", load_testing,
+                                                                      &firing_unit::load_test_counter, false};
+
 radio_firing_unit::radio_firing_unit(const debug_log& dbg_log, std::uint16_t unit_address, unit_protocol_mux& firing_unit_mux,
                                      ui_dispatcher& dispatcher, const firing_unit_status_layout& layout,
                                      const monotonic_time_source& clock)
@@ -136,36 +154,7 @@ completion<bool> radio_firing_unit::do_cue_test()
 
 completion<bool> radio_firing_unit::do_cue_test(std::uint8_t current_test_counter)
 {
-    const std::weak_ptr<bool> alive = alive_watch_;
-    const auto give_up_at = clock_.now() + wait_limits_.deadline;
-    for (bool first = true;; first = false) {
-        if (!first && !co_await pause_between_polls().resume_on(dispatcher_)) {
-            co_return false;
-        }
-        if (!first && clock_.now() >= give_up_at) {
-            dbg_log_.log("Cue test wait gave up: unit address " + std::to_string(unit_address()));
-            set_comms_activity_indicator(-1);
-            co_return false;
-        }
-        const bool answered = co_await status_update().resume_on(dispatcher_);
-        if (alive.expired()) {
-            co_return false;
-        }
-        if (!answered) {
-            set_comms_activity_indicator(-1);
-            co_return false;
-        }
-        if (cue_testing(app_state())) {
-            continue;
-        }
-        if (cue_test_counter() == current_test_counter &&
-            app_state() != state(comms_vantor_app_states::APP_STATE_DISARMED)) {
-            continue;  // the test has not started yet
-        }
-        const bool counted = cue_test_counter() != current_test_counter;
-        set_comms_activity_indicator(counted ? 1 : -1);
-        co_return counted;
-    }
+    return wait_for_test_result(test_kind::cue, current_test_counter);
 }
 
 completion<bool> radio_firing_unit::do_load_test()
@@ -185,6 +174,11 @@ completion<bool> radio_firing_unit::do_load_test()
 
 completion<bool> radio_firing_unit::do_load_test(std::uint8_t current_test_counter)
 {
+    return wait_for_test_result(test_kind::load, current_test_counter);
+}
+
+completion<bool> radio_firing_unit::wait_for_test_result(const test_kind& kind, std::uint8_t current_test_counter)
+{
     const std::weak_ptr<bool> alive = alive_watch_;
     const auto give_up_at = clock_.now() + wait_limits_.deadline;
     for (bool first = true;; first = false) {
@@ -192,7 +186,7 @@ completion<bool> radio_firing_unit::do_load_test(std::uint8_t current_test_count
             co_return false;
         }
         if (!first && clock_.now() >= give_up_at) {
-            dbg_log_.log("Load test wait gave up: unit address " + std::to_string(unit_address()));
+            dbg_log_.log(std::string(kind.name) + " wait gave up: unit address " + std::to_string(unit_address()));
             set_comms_activity_indicator(-1);
             co_return false;
         }
@@ -204,10 +198,15 @@ completion<bool> radio_firing_unit::do_load_test(std::uint8_t current_test_count
             set_comms_activity_indicator(-1);
             co_return false;
         }
-        if (load_testing(app_state())) {
+        if (kind.running(app_state())) {
             continue;
         }
-        const bool counted = load_test_counter() != current_test_counter;
+        const std::uint8_t counter = (this->*kind.counter)();
+        if (kind.waits_for_start && counter == current_test_counter &&
+            app_state() != state(comms_vantor_app_states::APP_STATE_DISARMED)) {
+            continue;  // the test has not started yet
+        }
+        const bool counted = counter != current_test_counter;
         set_comms_activity_indicator(counted ? 1 : -1);
         co_return counted;
     }

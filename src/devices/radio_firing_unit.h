@@ -137,6 +137,9 @@ protected:
                       const monotonic_time_source& clock);
 
 private:
+    struct test_kind;
+    // Polls until the test has ended or the wait gives up; true when the unit counted the test.
+    completion<bool> wait_for_test_result(const test_kind& kind, std::uint8_t current_test_counter);
     completion<std::optional<unit_protocol_tx_response>> request(const char* name, comms_packet_types packet_type,
                                                                  std::vector<std::uint8_t> payload, bool reply_expected,
                                                                  std::int32_t timeout_ms, std::int32_t attempts);

@@ -219,12 +219,8 @@ completion<std::int32_t> terrowin::password_command(const char* name, comms_pack
 
 completion<std::int32_t> terrowin::password_set(std::string existing_password, std::string new_password)
 {
-    if (firmware_version() < password_first_firmware) {
-        return completion<std::int32_t>::from_value(interface_unit_password::firmware_too_old);
-    }
-    // The shared checks know the control interface unit's firmware limit; this unit's was checked above.
-    const std::int32_t refusal = interface_unit_password::check_password_set(
-        interface_unit_password::first_supporting_firmware, existing_password, new_password);
+    const std::int32_t refusal = interface_unit_password::check_password_set(firmware_version(), existing_password,
+                                                                             new_password, password_first_firmware);
     if (refusal != interface_unit_password::accepted) {
         return completion<std::int32_t>::from_value(refusal);
     }
@@ -234,11 +230,8 @@ completion<std::int32_t> terrowin::password_set(std::string existing_password, s
 
 completion<std::int32_t> terrowin::arm_unlock_set(std::string password, comms_arm_unlocked_settings setting)
 {
-    if (firmware_version() < password_first_firmware) {
-        return completion<std::int32_t>::from_value(interface_unit_password::firmware_too_old);
-    }
     const std::int32_t refusal =
-        interface_unit_password::check_arm_unlock_set(interface_unit_password::first_supporting_firmware, password);
+        interface_unit_password::check_arm_unlock_set(firmware_version(), password, password_first_firmware);
     if (refusal != interface_unit_password::accepted) {
         return completion<std::int32_t>::from_value(refusal);
     }

@@ -26,32 +26,28 @@ constexpr std::size_t at_fsk_good = 43;
 constexpr std::size_t at_fsk_updates = 47;
 constexpr std::size_t at_fsk_ff_id = 51;
 constexpr std::size_t at_fsk_flags = 53;
-constexpr std::size_t at_fsk_time_valid = 55;
-constexpr std::size_t at_fsk_time = 56;
-constexpr std::size_t at_fsk_went_valid_ms = 60;
-constexpr std::size_t at_fsk_went_valid_time = 64;
-constexpr std::size_t at_fsk_time_update = 68;
-constexpr std::size_t at_fsk_rate = 72;
-constexpr std::size_t at_fsk_quality = 76;
-constexpr std::size_t at_fsk_unit_ms = 78;
+constexpr std::size_t at_fsk_time_block = 55;
 
 constexpr std::size_t at_smpte_framing_errors = 82;
 constexpr std::size_t at_smpte_parity_errors = 86;
 constexpr std::size_t at_smpte_good = 90;
 constexpr std::size_t at_smpte_updates = 94;
-constexpr std::size_t at_smpte_valid = 98;
-constexpr std::size_t at_smpte_time = 99;
-constexpr std::size_t at_smpte_went_valid_ms = 103;
-constexpr std::size_t at_smpte_went_valid_time = 107;
-constexpr std::size_t at_smpte_time_update = 111;
-constexpr std::size_t at_smpte_rate = 115;
-constexpr std::size_t at_smpte_quality = 119;
-constexpr std::size_t at_smpte_unit_ms = 121;
+constexpr std::size_t at_smpte_time_block = 98;
 constexpr std::size_t at_smpte_frame_rate = 129;
 constexpr std::size_t at_smpte_drop_frame = 133;
 constexpr std::size_t at_smpte_carrier_changes = 134;
 constexpr std::size_t at_smpte_last_carrier_change = 138;
 constexpr std::size_t at_smpte_time_errors = 142;
+
+// Both decoders report their time in the same block; offsets from its start.
+constexpr std::size_t in_block_time_valid = 0;
+constexpr std::size_t in_block_time = 1;
+constexpr std::size_t in_block_went_valid_ms = 5;
+constexpr std::size_t in_block_went_valid_time = 9;
+constexpr std::size_t in_block_time_update = 13;
+constexpr std::size_t in_block_rate = 17;
+constexpr std::size_t in_block_quality = 21;
+constexpr std::size_t in_block_unit_ms = 23;
 
 std::uint32_t u32(std::span<const std::uint8_t> reply, std::size_t at) { return comms_constants::comms_data_read_u32be(reply, at); }
 
@@ -69,6 +65,18 @@ double milliseconds_as_seconds(std::span<const std::uint8_t> reply, std::size_t 
 
 bool flag(std::span<const std::uint8_t> reply, std::size_t at) { return reply[at] != 0; }
 
+void read_time_block(std::span<const std::uint8_t> reply, std::size_t block_at, timecode_snapshot& s)
+{
+    s.time_valid = flag(reply, block_at + in_block_time_valid);
+    s.time = milliseconds_as_seconds(reply, block_at + in_block_time);
+    s.went_valid_time_ms = u32(reply, block_at + in_block_went_valid_ms);
+    s.went_valid_time = static_cast<double>(u32(reply, block_at + in_block_went_valid_time));
+    s.time_update_ms = u32(reply, block_at + in_block_time_update);
+    s.rate = signed_thousandths(reply, block_at + in_block_rate);
+    s.quality = comms_constants::comms_data_read_1dp(reply, block_at + in_block_quality);
+    s.unit_ms = u32(reply, block_at + in_block_unit_ms);
+}
+
 std::unique_ptr<timecode_snapshot> read_fsk(std::span<const std::uint8_t> reply, std::uint32_t serial)
 {
     auto s = std::make_unique<timecode_snapshot>();
@@ -83,14 +91,7 @@ std::unique_ptr<timecode_snapshot> read_fsk(std::span<const std::uint8_t> reply,
     s->updates_total = u32(reply, at_fsk_updates);
     s->ff_id = u16(reply, at_fsk_ff_id);
     s->flags = u16(reply, at_fsk_flags);
-    s->time_valid = flag(reply, at_fsk_time_valid);
-    s->time = milliseconds_as_seconds(reply, at_fsk_time);
-    s->went_valid_time_ms = u32(reply, at_fsk_went_valid_ms);
-    s->went_valid_time = static_cast<double>(u32(reply, at_fsk_went_valid_time));
-    s->time_update_ms = u32(reply, at_fsk_time_update);
-    s->rate = signed_thousandths(reply, at_fsk_rate);
-    s->quality = comms_constants::comms_data_read_1dp(reply, at_fsk_quality);
-    s->unit_ms = u32(reply, at_fsk_unit_ms);
+    read_time_block(reply, at_fsk_time_block, *s);
     s->time_interpolated = s->time;
     return s;
 }
@@ -103,15 +104,8 @@ std::unique_ptr<smpte_timecode_snapshot> read_smpte(std::span<const std::uint8_t
     s->uart_parity_errors = u32(reply, at_smpte_parity_errors);
     s->good_total = u32(reply, at_smpte_good);
     s->updates_total = u32(reply, at_smpte_updates);
-    s->time_valid = flag(reply, at_smpte_valid);
+    read_time_block(reply, at_smpte_time_block, *s);
     s->carrier_present = s->time_valid;
-    s->time = milliseconds_as_seconds(reply, at_smpte_time);
-    s->went_valid_time_ms = u32(reply, at_smpte_went_valid_ms);
-    s->went_valid_time = static_cast<double>(u32(reply, at_smpte_went_valid_time));
-    s->time_update_ms = u32(reply, at_smpte_time_update);
-    s->rate = signed_thousandths(reply, at_smpte_rate);
-    s->quality = comms_constants::comms_data_read_1dp(reply, at_smpte_quality);
-    s->unit_ms = u32(reply, at_smpte_unit_ms);
     s->frame_rate = signed_thousandths(reply, at_smpte_frame_rate);
     s->drop_frame = flag(reply, at_smpte_drop_frame);
     s->carrier_changes = u32(reply, at_smpte_carrier_changes);

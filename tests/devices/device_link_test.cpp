@@ -7,6 +7,7 @@
 #include "model/debug_log.h"
 #include "platform/serial_port.h"
 #include "support/manual_wait_clock.h"
+#include "support/raw_pty_master.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -37,15 +39,9 @@ class far_unit final : public ciu_protocol_rx_interface, public unit_protocol_rx
 public:
     far_unit()
     {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-            throw std::runtime_error("no pseudo-terminal");
-        }
-        termios settings{};
-        ::tcgetattr(master_, &settings);
-        ::cfmakeraw(&settings);
-        ::tcsetattr(master_, TCSANOW, &settings);
-        path_ = ::ptsname(master_);
+        auto pty = testing::open_raw_pty_master();
+        master_ = pty.fd;
+        path_ = std::move(pty.slave_path);
         write(bytes{0x00});
         reader_ = std::jthread([this](std::stop_token stop) { run(stop); });
     }

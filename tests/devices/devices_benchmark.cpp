@@ -7,6 +7,7 @@
 #include "devices/unit_protocol_mux.h"
 #include "model/debug_log.h"
 #include "platform/serial_port.h"
+#include "support/raw_pty_master.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -80,15 +82,9 @@ class pty_unit {
 public:
     pty_unit()
     {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-            throw std::runtime_error("no pseudo-terminal");
-        }
-        termios settings{};
-        ::tcgetattr(master_, &settings);
-        ::cfmakeraw(&settings);
-        ::tcsetattr(master_, TCSANOW, &settings);
-        path_ = ::ptsname(master_);
+        auto pty = testing::open_raw_pty_master();
+        master_ = pty.fd;
+        path_ = std::move(pty.slave_path);
         thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
     }
     ~pty_unit()

@@ -1,6 +1,7 @@
 #include "platform/serial_port.h"
 #include "model/debug_log.h"
 #include "support/manual_wait_clock.h"
+#include "support/raw_pty_master.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -36,15 +38,9 @@ class pty_far_end {
 public:
     pty_far_end()
     {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-            throw std::runtime_error("no pseudo-terminal");
-        }
-        termios settings{};
-        ::tcgetattr(master_, &settings);
-        ::cfmakeraw(&settings);
-        ::tcsetattr(master_, TCSANOW, &settings);
-        slave_path_ = ::ptsname(master_);
+        auto pty = testing::open_raw_pty_master();
+        master_ = pty.fd;
+        slave_path_ = std::move(pty.slave_path);
     }
     ~pty_far_end() { close(); }
 

@@ -1,24 +1,14 @@
 #include "support/unit_simulator/simulated_brannock.h"
 
+#include "support/unit_simulator/sim_interface_unit_commands.h"
+
 #include <algorithm>
 
 namespace Skorvan::testing {
 
 namespace {
 
-constexpr std::size_t password_field = 17;
-constexpr std::uint8_t accepted = 0x00;
-constexpr std::uint8_t refused = 0x01;
 constexpr std::uint8_t join_in_progress = 0x41;
-
-std::string field_text(const byte_vector& payload, std::size_t offset)
-{
-    std::string text;
-    for (std::size_t i = offset; i < offset + password_field && i < payload.size() && payload[i] != 0; ++i) {
-        text.push_back(static_cast<char>(payload[i]));
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -58,25 +48,7 @@ simulated_brannock::simulated_brannock() : simulated_unit(sim_address::ciu)
         return request.payload;
     });
     on(sim_packet::get_key, [this](const sim_frames::unit_frame&) { return byte_vector(key_.begin(), key_.end()); });
-    on(sim_packet::password_set, [this](const sim_frames::unit_frame& request) {
-        if (request.payload.size() != 2 * password_field || field_text(request.payload, 0) != password_) {
-            return byte_vector{refused};
-        }
-        password_ = field_text(request.payload, password_field);
-        return byte_vector{accepted};
-    });
-    on(sim_packet::arm_unlock_set, [this](const sim_frames::unit_frame& request) {
-        if (request.payload.size() != password_field + 1 || field_text(request.payload, 0) != password_) {
-            return byte_vector{refused};
-        }
-        status_.arm_lock = request.payload[password_field] != 0 ? 1 : 0;
-        return byte_vector{accepted};
-    });
-    on(sim_packet::calibration_get, [this](const sim_frames::unit_frame&) { return calibration_; });
-    on(sim_packet::calibration_set, [this](const sim_frames::unit_frame& request) {
-        calibration_ = request.payload;
-        return byte_vector{accepted};
-    });
+    answer_interface_unit_commands(*this, password_, status_.arm_lock, calibration_);
 }
 
 byte_vector simulated_brannock::build_status() const { return status_.encode(); }

@@ -1,20 +1,23 @@
 #include "support/unit_simulator/simulated_terrowin.h"
 
+#include "support/unit_simulator/sim_interface_unit_commands.h"
+
 namespace Skorvan::testing {
 
 namespace {
 
-constexpr std::size_t password_field = 17;
-constexpr std::uint8_t accepted = 0x00;
-constexpr std::uint8_t refused = 0x01;
-
-std::string field_text(const byte_vector& payload, std::size_t offset)
+// Both decoders lay out their time alike, from the time-valid byte on.
+template <class Decoder>
+void encode_time_block(const Decoder& d, std::uint8_t time_valid, std::size_t at, byte_vector& p)
 {
-    std::string text;
-    for (std::size_t i = offset; i < offset + password_field && i < payload.size() && payload[i] != 0; ++i) {
-        text.push_back(static_cast<char>(payload[i]));
-    }
-    return text;
+    p[at] = time_valid;
+    put_u32(p, at + 1, d.time_ms);
+    put_u32(p, at + 5, d.went_valid_time_ms);
+    put_u32(p, at + 9, d.went_valid_time);
+    put_u32(p, at + 13, d.time_update_ms);
+    put_u32(p, at + 17, d.rate_thousandths);
+    put_u16(p, at + 21, d.quality_tenths);
+    put_u32(p, at + 23, d.unit_ms);
 }
 
 void encode_fsk(const sim_fsk_decoder& d, byte_vector& p)
@@ -28,14 +31,7 @@ void encode_fsk(const sim_fsk_decoder& d, byte_vector& p)
     put_u32(p, 47, d.updates_total);
     put_u16(p, 51, d.ff_id);
     put_u16(p, 53, d.flags);
-    p[55] = d.time_valid;
-    put_u32(p, 56, d.time_ms);
-    put_u32(p, 60, d.went_valid_time_ms);
-    put_u32(p, 64, d.went_valid_time);
-    put_u32(p, 68, d.time_update_ms);
-    put_u32(p, 72, d.rate_thousandths);
-    put_u16(p, 76, d.quality_tenths);
-    put_u32(p, 78, d.unit_ms);
+    encode_time_block(d, d.time_valid, 55, p);
 }
 
 void encode_smpte(const sim_smpte_decoder& d, byte_vector& p)
@@ -44,14 +40,7 @@ void encode_smpte(const sim_smpte_decoder& d, byte_vector& p)
     put_u32(p, 86, d.uart_parity_errors);
     put_u32(p, 90, d.good_total);
     put_u32(p, 94, d.updates_total);
-    p[98] = d.valid;
-    put_u32(p, 99, d.time_ms);
-    put_u32(p, 103, d.went_valid_time_ms);
-    put_u32(p, 107, d.went_valid_time);
-    put_u32(p, 111, d.time_update_ms);
-    put_u32(p, 115, d.rate_thousandths);
-    put_u16(p, 119, d.quality_tenths);
-    put_u32(p, 121, d.unit_ms);
+    encode_time_block(d, d.valid, 98, p);
     put_u32(p, 125, d.unused_125);
     put_u32(p, 129, d.frame_rate_thousandths);
     p[133] = d.drop_frame;
@@ -78,25 +67,7 @@ byte_vector sim_terrowin_status::encode() const
 simulated_terrowin::simulated_terrowin() : simulated_unit(sim_address::tiu)
 {
     on(sim_packet::status_get, [this](const sim_frames::unit_frame&) { return build_status(); });
-    on(sim_packet::password_set, [this](const sim_frames::unit_frame& request) {
-        if (request.payload.size() != 2 * password_field || field_text(request.payload, 0) != password_) {
-            return byte_vector{refused};
-        }
-        password_ = field_text(request.payload, password_field);
-        return byte_vector{accepted};
-    });
-    on(sim_packet::arm_unlock_set, [this](const sim_frames::unit_frame& request) {
-        if (request.payload.size() != password_field + 1 || field_text(request.payload, 0) != password_) {
-            return byte_vector{refused};
-        }
-        status_.arm_lock = request.payload[password_field] != 0 ? 1 : 0;
-        return byte_vector{accepted};
-    });
-    on(sim_packet::calibration_get, [this](const sim_frames::unit_frame&) { return calibration_; });
-    on(sim_packet::calibration_set, [this](const sim_frames::unit_frame& request) {
-        calibration_ = request.payload;
-        return byte_vector{accepted};
-    });
+    answer_interface_unit_commands(*this, password_, status_.arm_lock, calibration_);
 }
 
 byte_vector simulated_terrowin::build_status() const { return status_.encode(); }
