@@ -46,10 +46,7 @@ void brannock::destroy()
         log_cancellation_source_->request_stop();
         log_cancellation_source_.reset();
     }
-    firmware_reprogram_cancel();
-    if (reprogram_relay_) {
-        reprogram_relay_->detach();
-    }
+    firmware_update_.end();
     keep_awake_timer_->stop();
     firing_units_mux_.remove_tx_interface(*this);
     ciu_unit_mux_.remove_tx_interface(*this);

@@ -18,8 +18,8 @@
 #include "devices/ciu_protocol.h"
 #include "devices/comms_quality.h"
 #include "devices/interface_unit.h"
+#include "devices/firmware_update_slot.h"
 #include "devices/reprogram.h"
-#include "devices/reprogram_relay.h"
 #include "devices/unit_log.h"
 #include "devices/unit_protocol.h"
 #include "devices/unit_protocol_mux.h"
@@ -158,8 +158,7 @@ private:
     std::unique_ptr<ui_timer> keep_awake_timer_;
     std::shared_ptr<unit_log> log_;
     std::optional<std::stop_source> log_cancellation_source_;
-    std::unique_ptr<reprogram> reprogrammer_;
-    std::shared_ptr<reprogram_relay> reprogram_relay_;
+    firmware_update_slot firmware_update_{dbg_log_, "brannock"};
     bool destroyed_ = false;
 
     bool arm_lock_state_private_ = false;

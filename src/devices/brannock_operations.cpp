@@ -297,24 +297,13 @@ bool brannock::firmware_reprogram(reprogram_events& handler, std::vector<std::ui
     if (destroyed_) {
         return false;
     }
-    if (reprogram_relay_ && reprogram_relay_->running()) {
-        dbg_log_.log("brannock: firmware update refused: one is already running");
-        return false;
-    }
-    auto relay = std::make_shared<Skorvan::reprogram_relay>(handler);
-    reprogram_relay_ = relay;
-    reprogrammer_ = std::make_unique<reprogram>(dbg_log_, *relay, ciu_unit_mux_, comms_constants::COMMS_ADDRESS_CIU,
-                                                std::move(image), eeprom_page_size);
-    return true;
+    return firmware_update_.start(handler, ciu_unit_mux_, comms_constants::COMMS_ADDRESS_CIU, std::move(image));
 }
 
 void brannock::firmware_reprogram_cancel()
 {
     // The page still gets the update's final report; only destroy stops the reports.
-    if (reprogrammer_) {
-        reprogrammer_->cancel();
-        reprogrammer_.reset();
-    }
+    firmware_update_.cancel();
 }
 
 }  // namespace Skorvan::DataModels

@@ -75,10 +75,7 @@ void radio_firing_unit::destroy()
         log_cancellation_source_->request_stop();
         log_cancellation_source_.reset();
     }
-    firmware_reprogram_cancel();
-    if (reprogram_relay_) {
-        reprogram_relay_->detach();
-    }
+    firmware_update_.end();
     alive_.reset();
 }
 
@@ -360,23 +357,13 @@ bool radio_firing_unit::firmware_reprogram(reprogram_events& handler, std::vecto
     if (destroyed_) {
         return false;
     }
-    if (reprogram_relay_ && reprogram_relay_->running()) {
-        dbg_log_.log(std::string(layout_.display_name) + ": firmware update refused: one is already running");
-        return false;
-    }
-    auto relay = std::make_shared<reprogram_relay>(handler);
-    reprogram_relay_ = relay;
-    reprogrammer_ = std::make_unique<reprogram>(dbg_log_, *relay, firing_unit_mux_, unit_address(), std::move(image),
-                                                eeprom_page_size);
-    return true;
+    return firmware_update_.start(handler, firing_unit_mux_, unit_address(), std::move(image));
 }
 
 void radio_firing_unit::firmware_reprogram_cancel()
 {
-    if (reprogrammer_) {
-        reprogrammer_->cancel();
-        reprogrammer_.reset();
-    }
+    // The page still gets the update's final report; only destroy stops the reports.
+    firmware_update_.cancel();
 }
 
 }  // namespace Skorvan::DataModels

@@ -13,8 +13,8 @@
 // `clock`. After `destroy` (or once the object is gone) continuations still in flight do nothing.
 
 #include "devices/firing_unit.h"
+#include "devices/firmware_update_slot.h"
 #include "devices/reprogram.h"
-#include "devices/reprogram_relay.h"
 #include "devices/signal_quality.h"
 #include "devices/unit_log.h"
 #include "devices/unit_protocol_mux.h"
@@ -162,8 +162,7 @@ private:
     std::array<std::uint32_t, cues_supported> position_safety_groups_private_{};
     std::shared_ptr<unit_log> log_;
     std::optional<std::stop_source> log_cancellation_source_;
-    std::unique_ptr<reprogram> reprogrammer_;
-    std::shared_ptr<reprogram_relay> reprogram_relay_;
+    firmware_update_slot firmware_update_{dbg_log_, std::string(layout_.display_name)};
     bool destroyed_ = false;
 
     // Cleared by destroy; every continuation checks it on the UI thread before touching the unit.

@@ -18,14 +18,14 @@ public:
 
     void stage_update(reprogram_stages stage, std::int32_t progress, const std::string& text) override
     {
-        {
-            const std::lock_guard lock(mutex_);
-            if (target_ != nullptr) {
-                target_->stage_update(stage, progress, text);
-            }
-        }
+        // Marked ended before the page hears of it, so a page that starts the next update from
+        // the final report is not refused.
         if (stage == REPROGRAM_STAGE_DONE) {
             running_.store(false);
+        }
+        const std::lock_guard lock(mutex_);
+        if (target_ != nullptr) {
+            target_->stage_update(stage, progress, text);
         }
     }
 

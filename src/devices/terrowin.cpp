@@ -65,15 +65,7 @@ void terrowin::destroy()
             log_cancellation_source_.reset();
         }
     }
-    firmware_reprogram_cancel();
-    std::shared_ptr<reprogram_relay> relay;
-    {
-        const std::lock_guard lock(operations_lock_);
-        relay = reprogram_relay_;
-    }
-    if (relay) {
-        relay->detach();
-    }
+    firmware_update_.end();
     ciu_unit_mux_.remove_tx_interface(*this);
     // Waiting callers resume with a failure; the worker ends before the port goes.
     ciu_unit_mux_.stop();

@@ -21,8 +21,8 @@
 #include "devices/ciu_protocol.h"
 #include "devices/comms_quality.h"
 #include "devices/interface_unit.h"
+#include "devices/firmware_update_slot.h"
 #include "devices/reprogram.h"
-#include "devices/reprogram_relay.h"
 #include "devices/terrowin_calibration_data.h"
 #include "devices/terrowin_status.h"
 #include "devices/unit_log.h"
@@ -173,12 +173,11 @@ private:
     std::atomic<std::uint8_t> power_supply_state_private_{0};
     std::atomic<double> power_supply_volts_private_{0.0};
 
-    // Guards log_, log_cancellation_source_, reprogrammer_ and reprogram_relay_.
+    // Guards log_ and log_cancellation_source_.
     mutable std::mutex operations_lock_;
     std::shared_ptr<unit_log> log_;
     std::optional<std::stop_source> log_cancellation_source_;
-    std::unique_ptr<reprogram> reprogrammer_;
-    std::shared_ptr<reprogram_relay> reprogram_relay_;
+    firmware_update_slot firmware_update_{dbg_log_, "terrowin"};
 
     std::atomic<bool> destroyed_{false};
     // Every pool task and continuation of this unit holds a pass; destroy waits for them.

@@ -358,36 +358,13 @@ bool terrowin::firmware_reprogram(reprogram_events& handler, std::vector<std::ui
     if (destroyed_.load()) {
         return false;
     }
-    std::shared_ptr<reprogram_relay> relay;
-    {
-        const std::lock_guard lock(operations_lock_);
-        if (reprogram_relay_ && reprogram_relay_->running()) {
-            dbg_log_.log("terrowin: firmware update refused: one is already running");
-            return false;
-        }
-        relay = std::make_shared<Skorvan::reprogram_relay>(handler);
-        reprogram_relay_ = relay;
-    }
-    // Started outside the lock: an update may report its end before its constructor returns.
-    auto update = std::make_unique<reprogram>(dbg_log_, *relay, ciu_unit_mux_, comms_constants::COMMS_ADDRESS_TIU,
-                                              std::move(image), eeprom_page_size);
-    const std::lock_guard lock(operations_lock_);
-    reprogrammer_ = std::move(update);
-    return true;
+    return firmware_update_.start(handler, ciu_unit_mux_, comms_constants::COMMS_ADDRESS_TIU, std::move(image));
 }
 
 void terrowin::firmware_reprogram_cancel()
 {
-    // The page still gets the update's final report; only destroy stops the reports. Cancelled
-    // outside the lock, since the report may come at once and its handler may call the unit.
-    std::unique_ptr<reprogram> update;
-    {
-        const std::lock_guard lock(operations_lock_);
-        update = std::move(reprogrammer_);
-    }
-    if (update) {
-        update->cancel();
-    }
+    // The page still gets the update's final report; only destroy stops the reports.
+    firmware_update_.cancel();
 }
 
 }  // namespace Skorvan::DataModels
