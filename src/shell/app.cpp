@@ -2,6 +2,7 @@
 
 #include "platform/qt/qt_content_dialog_service.h"
 #include "platform/qt/qt_file_picker_service.h"
+#include "platform/qt/qt_logic_dialog_service.h"
 #include "shell/main_page.h"
 #include "shell/main_page_view.h"
 #include "shell/qt_top_page_factory.h"
@@ -70,6 +71,16 @@ content_dialog_service& App::dialogs() const
     return services_.dialogs != nullptr ? *services_.dialogs : *own_dialogs_;
 }
 
+file_picker_service& App::pickers() const
+{
+    return services_.pickers != nullptr ? *services_.pickers : *own_pickers_;
+}
+
+logic_dialog_service& App::logic_dialogs() const
+{
+    return services_.logic_dialogs != nullptr ? *services_.logic_dialogs : *own_logic_dialogs_;
+}
+
 void App::OnLaunched()
 {
     if (window_ && main_page_) {
@@ -80,6 +91,7 @@ void App::OnLaunched()
     window_ = std::make_unique<main_window>([this] { close_main_page(); });
     own_dialogs_ = std::make_unique<qt_content_dialog_service>(window_.get());
     own_pickers_ = std::make_unique<qt_file_picker_service>(window_.get());
+    own_logic_dialogs_ = std::make_unique<qt_logic_dialog_service>(window_.get());
     boundary_.set_dialog_service(&dialogs());
 
     auto* view = new main_page_view(window_.get());
@@ -87,7 +99,7 @@ void App::OnLaunched()
     view_ = view;
     top_page_factory* pages = services_.pages;
     if (pages == nullptr) {
-        own_pages_ = std::make_unique<qt_top_page_factory>(view);
+        own_pages_ = std::make_unique<qt_top_page_factory>(view, page_services{dispatcher_, dialogs(), pickers(), logic_dialogs()});
         pages = own_pages_.get();
     }
     try {

@@ -17,6 +17,9 @@ namespace Skorvan {
 
 class MainPage;
 class content_dialog_service;
+class file_picker_service;
+class logic_dialog_service;
+class qt_logic_dialog_service;
 class main_page_view;
 class qt_content_dialog_service;
 class qt_file_picker_service;
@@ -26,6 +29,8 @@ class top_page_factory;
 struct app_services {
     top_page_factory* pages = nullptr;
     content_dialog_service* dialogs = nullptr;
+    file_picker_service* pickers = nullptr;
+    logic_dialog_service* logic_dialogs = nullptr;
 };
 
 class App {
@@ -50,6 +55,8 @@ public:
     main_page_view* view() const { return view_; }
     ui_dispatcher& dispatcher() { return dispatcher_; }
     content_dialog_service& dialogs() const;
+    file_picker_service& pickers() const;
+    logic_dialog_service& logic_dialogs() const;
 
 private:
     void page_loaded();
@@ -63,6 +70,7 @@ private:
     main_page_view* view_ = nullptr;  // owned by window_
     std::unique_ptr<qt_content_dialog_service> own_dialogs_;
     std::unique_ptr<qt_file_picker_service> own_pickers_;
+    std::unique_ptr<qt_logic_dialog_service> own_logic_dialogs_;
     std::unique_ptr<top_page_factory> own_pages_;
     std::unique_ptr<MainPage> main_page_;
     int exit_code_ = 0;

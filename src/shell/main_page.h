@@ -15,7 +15,7 @@
 #include "shell/clipboard_list.h"
 #include "shell/main_page_view_interface.h"
 #include "shell/top_page_factory.h"
-#include "shell/ui_interface.h"
+#include "platform/ui_interface.h"
 
 #include <array>
 #include <memory>

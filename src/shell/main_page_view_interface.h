@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/navigation_host.h"
+#include "platform/navigation_host.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui_interface.h"
+#include "platform/ui_interface.h"
 
 #include <QWidget>
 

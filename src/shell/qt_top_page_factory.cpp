@@ -6,7 +6,10 @@
 
 namespace Skorvan {
 
-qt_top_page_factory::qt_top_page_factory(QWidget* owner) : owner_(owner) {}
+qt_top_page_factory::qt_top_page_factory(QWidget* owner, page_services services)
+    : owner_(owner), services_(services)
+{
+}
 
 navigation_page qt_top_page_factory::not_available(const char* title, std::string display_name)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/page_services.h"
 #include "shell/top_page_factory.h"
 
 class QWidget;
@@ -8,10 +9,11 @@ namespace Skorvan {
 
 // The application's top pages. A page whose subsystem is not part of the build yet is a plain
 // page saying it is not available; each page joins here with the constructor arguments it is
-// given. Pages are made as children of `owner` until the navigation view takes them.
+// given. Pages are made as children of `owner` until the navigation view takes them; they reach
+// the event loop, dialogs and pickers through `services`.
 class qt_top_page_factory final : public top_page_factory {
 public:
-    explicit qt_top_page_factory(QWidget* owner);
+    qt_top_page_factory(QWidget* owner, page_services services);
 
     navigation_page build_interface_units_page(debug_log& dbg_log, DataModels::calibration_activation& calib_activation,
                                                unit_protocol_mux& firing_units_mux, fsk_timecode_mux& fsk_mux,
@@ -33,6 +35,7 @@ private:
     navigation_page not_available(const char* title, std::string display_name);
 
     QWidget* owner_;
+    page_services services_;
 };
 
 }  // namespace Skorvan

@@ -9,7 +9,7 @@
 #include "model/material_safety_group_item.h"
 #include "model/observable_collection.h"
 #include "model/position_safety_group_item.h"
-#include "platform/qt/navigation_host.h"
+#include "platform/navigation_host.h"
 #include "shell/calibration_activation.h"
 #include "shell/clipboard_list.h"
 

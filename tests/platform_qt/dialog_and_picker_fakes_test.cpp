@@ -1,10 +1,10 @@
 // The awaitable forms of the dialog and picker services, driven through the scripted fakes that
 // page tests use.
-#include "platform/qt/content_dialog_service.h"
-#include "platform/qt/file_picker_service.h"
+#include "platform/content_dialog_service.h"
+#include "platform/file_picker_service.h"
 
-#include "platform_qt/scripted_content_dialog_service.h"
-#include "platform_qt/scripted_file_picker_service.h"
+#include "support/scripted_content_dialog_service.h"
+#include "support/scripted_file_picker_service.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/qt/exception_boundary.h"
 
 #include "platform_qt/qt_test_application.h"
-#include "platform_qt/scripted_content_dialog_service.h"
+#include "support/scripted_content_dialog_service.h"
 
 #include <gtest/gtest.h>
 

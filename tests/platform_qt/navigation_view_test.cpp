@@ -2,7 +2,7 @@
 
 #include "platform/qt/icon_glyphs.h"
 #include "platform_qt/qt_test_application.h"
-#include "platform_qt/recording_page.h"
+#include "support/recording_page.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QPointer>
+#include <QCoreApplication>
 
 namespace Skorvan {
 namespace {
@@ -73,6 +75,38 @@ TEST_F(navigation_view_test, content_area_is_empty_until_an_item_is_chosen)
     EXPECT_NE(view.content_area()->currentWidget(), alpha);
     EXPECT_NE(view.content_area()->currentWidget(), beta);
     EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(navigation_view_test, by_item_two_items_of_one_text_show_their_own_pages)
+{
+    view.select_by_item();
+    auto* twin = new recording_widget_page("twin", journal);
+    view.insert_item(1, navigation_item{"item_twin", "Alpha", std::string(segoe_mdl2_assets), U'\uEC05', "Twin header"}, twin,
+                     twin);
+    ASSERT_EQ(view.item_list()->item(1)->text(), QStringLiteral("Alpha"));
+
+    view.select_item(1);
+    EXPECT_EQ(view.content_area()->currentWidget(), twin);
+    view.select_item(0);
+    EXPECT_EQ(view.content_area()->currentWidget(), alpha);
+    EXPECT_THAT(journal, ElementsAre("twin.active", "twin.inactive", "alpha.active"));
+}
+
+TEST_F(navigation_view_test, removing_the_shown_item_empties_the_content_and_hides_the_header)
+{
+    view.show();
+    view.select_item(0);
+    journal.clear();
+
+    QPointer<QWidget> removed = alpha;
+    view.remove_item(0);
+
+    EXPECT_EQ(view.item_list()->count(), 1);
+    EXPECT_EQ(view.content_area()->currentIndex(), 0);
+    EXPECT_TRUE(view.header_label()->isHidden());
+    EXPECT_TRUE(journal.empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(removed.isNull());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "model/application_settings.h"
 #include "platform_qt/qt_test_application.h"
-#include "platform_qt/scripted_content_dialog_service.h"
+#include "support/scripted_content_dialog_service.h"
 #include "shell/recording_top_page_factory.h"
 
 #include <gmock/gmock.h>

@@ -4,7 +4,7 @@
 // and the factory notes which shared objects each page was given.
 
 #include "model/application_settings.h"
-#include "platform_qt/recording_page.h"
+#include "support/recording_page.h"
 #include "shell/top_page_factory.h"
 
 #include <QWidget>

@@ -5,7 +5,7 @@
 // service is set, tells the user in a dialog over the window where they acted.
 
 #include "model/debug_log.h"
-#include "platform/qt/content_dialog_service.h"
+#include "platform/content_dialog_service.h"
 
 #include <string_view>
 #include <utility>

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -54,19 +55,36 @@ navigation_view::navigation_view(const QString& object_name, QWidget* parent)
     // Selection, not the current item: a list that gains the focus makes its first item current
     // without the user choosing anything.
     connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
-        const QList<QListWidgetItem*> chosen = list_->selectedItems();
-        if (chosen.isEmpty()) {
+        const QList<QListWidgetItem*> picked = list_->selectedItems();
+        if (picked.isEmpty()) {
             return;
         }
-        const std::string text = chosen.front()->text().toStdString();
-        run_guarded("navigation selection", [&] {
-            if (selection_handler_) {
-                selection_handler_(text);
-            } else {
-                host_.selection_changed(text);
-            }
-        });
+        chosen(list_->row(picked.front()), picked.front()->text().toStdString());
     });
+}
+
+void navigation_view::chosen(int row, const std::string& text)
+{
+    run_guarded("navigation selection", [&] {
+        if (by_item_) {
+            const auto index = static_cast<std::size_t>(row);
+            if (item_selection_handler_) {
+                item_selection_handler_(index);
+            } else {
+                host_.item_selected(index);
+            }
+        } else if (selection_handler_) {
+            selection_handler_(text);
+        } else {
+            host_.selection_changed(text);
+        }
+    });
+}
+
+void navigation_view::select_by_item(item_selection_handler handler)
+{
+    by_item_ = true;
+    item_selection_handler_ = std::move(handler);
 }
 
 std::size_t navigation_view::add_item(navigation_item item)
@@ -75,6 +93,36 @@ std::size_t navigation_view::add_item(navigation_item item)
     entry->setData(Qt::UserRole, QString::fromStdString(item.object_name));
     list_->addItem(entry);
     return host_.add_item(std::move(item));
+}
+
+std::size_t navigation_view::insert_item(std::size_t index, navigation_item item, ui_interface* contract, QWidget* widget)
+{
+    auto* entry = new QListWidgetItem(glyph_icon(item.icon_font_family, item.icon_glyph), QString::fromStdString(item.text));
+    entry->setData(Qt::UserRole, QString::fromStdString(item.object_name));
+    const std::size_t at = host_.insert_item(index, std::move(item), navigation_page{contract, widget});
+    // Inserting moves no selection, so no choice is reported.
+    const QSignalBlocker quiet(list_);
+    list_->insertItem(static_cast<int>(at), entry);
+    if (widget != nullptr && content_->indexOf(widget) < 0) {
+        content_->addWidget(widget);
+    }
+    return at;
+}
+
+void navigation_view::remove_item(std::size_t index)
+{
+    QWidget* widget = host_.item_page(index).widget;
+    host_.remove_item(index);
+    {
+        // Removing the selected row is not a choice of another item.
+        const QSignalBlocker quiet(list_);
+        delete list_->takeItem(static_cast<int>(index));
+    }
+    if (widget != nullptr) {
+        content_->removeWidget(widget);
+        widget->hide();
+        widget->deleteLater();
+    }
 }
 
 void navigation_view::set_item_page(std::size_t index, ui_interface* contract, QWidget* widget)

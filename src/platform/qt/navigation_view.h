@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/navigation_host.h"
+#include "platform/navigation_host.h"
 
 #include <QWidget>
 
@@ -24,6 +24,11 @@ public:
     const navigation_host& host() const { return host_; }
 
     std::size_t add_item(navigation_item item);
+    // Puts the item before the one at `index`, its page with it (the view owns `widget`).
+    std::size_t insert_item(std::size_t index, navigation_item item, ui_interface* contract, QWidget* widget);
+    // Takes the item out and deletes its widget once control returns to the event loop; the caller
+    // has finished with the page's contract (destroy) before this.
+    void remove_item(std::size_t index);
     // The view takes `widget` into its content area (and owns it from then on).
     void set_item_page(std::size_t index, ui_interface* contract, QWidget* widget);
     // Selects an item as a click would.
@@ -33,6 +38,10 @@ public:
     // selection handler routes the choice through it.
     using selection_handler = std::function<void(const std::string& selected_text)>;
     void set_selection_handler(selection_handler handler);
+    // Routes the choice by item instead: lists whose items can share a text select this way. The
+    // handler gets the chosen row; without a handler the row goes straight to the host.
+    using item_selection_handler = std::function<void(std::size_t index)>;
+    void select_by_item(item_selection_handler handler = {});
 
     QListWidget* item_list() const { return list_; }
     QLabel* header_label() const { return header_; }
@@ -42,8 +51,12 @@ private:
     void show_page(const navigation_page& page) override;
     void show_header(const std::optional<std::string>& header) override;
 
+    void chosen(int row, const std::string& text);
+
     navigation_host host_;
     selection_handler selection_handler_;
+    bool by_item_ = false;
+    item_selection_handler item_selection_handler_;
     QListWidget* list_;
     QLabel* header_;
     QStackedWidget* content_;

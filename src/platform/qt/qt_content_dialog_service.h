@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/content_dialog_service.h"
+#include "platform/content_dialog_service.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/file_picker_service.h"
+#include "platform/file_picker_service.h"
 
 #include <QFileDialog>
 #include <QPointer>

@@ -3,7 +3,7 @@
 // A page that writes every contract call into a shared journal, so tests can check the order in
 // which a navigation host tells its pages.
 
-#include "shell/ui_interface.h"
+#include "platform/ui_interface.h"
 
 #include <string>
 #include <utility>

@@ -4,7 +4,7 @@
 // results scripted beforehand, in order. A dialog with no scripted answer stays open until the
 // test answers it, so a test can look at a page while it waits for the user.
 
-#include "platform/qt/content_dialog_service.h"
+#include "platform/content_dialog_service.h"
 
 #include <cstddef>
 #include <deque>

@@ -4,7 +4,7 @@
 // answered, and tests answer with a scripted fake. No choice (the picker was cancelled) is an
 // empty optional.
 
-#include "platform/qt/callback_awaiter.h"
+#include "platform/callback_awaiter.h"
 
 #include <filesystem>
 #include <functional>

@@ -4,7 +4,7 @@
 // tests answer with a scripted fake. A dialog has a title, a one-line text and up to three buttons;
 // a button whose text is empty is not shown.
 
-#include "platform/qt/callback_awaiter.h"
+#include "platform/callback_awaiter.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "platform/qt/navigation_host.h"
+#include "platform/navigation_host.h"
 
-#include "platform_qt/recording_page.h"
+#include "support/recording_page.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -91,6 +91,57 @@ TEST_F(navigation_host_test, choosing_the_shown_item_again_restarts_it)
     host.selection_changed("Firing");
     host.selection_changed("Firing");
     EXPECT_THAT(journal, ElementsAre("firing.active", "firing.inactive", "firing.active"));
+}
+
+TEST_F(navigation_host_test, items_of_one_text_are_told_apart_when_chosen_by_item)
+{
+    recording_page second_design{"second design", journal};
+    host.insert_item(1, navigation_item{"item_design_2", "Design", "", 0, "Second"}, navigation_page{&second_design, nullptr});
+
+    host.item_selected(1);
+    host.item_selected(0);
+
+    EXPECT_THAT(journal, ElementsAre("second design.active", "second design.inactive", "design.active"));
+    EXPECT_EQ(host.index_of(&second_design), 1u);
+    EXPECT_EQ(host.index_of(&firing), 2u);
+}
+
+TEST_F(navigation_host_test, inserting_before_the_shown_item_keeps_it_shown)
+{
+    host.item_selected(1);  // Firing
+    recording_page extra{"extra", journal};
+    host.insert_item(0, navigation_item{"item_extra", "Extra", "", 0, std::nullopt}, navigation_page{&extra, nullptr});
+
+    EXPECT_EQ(host.shown_item(), 2u);
+    EXPECT_EQ(host.shown_page(), &firing);
+    EXPECT_EQ(host.items()[2].text, "Firing");
+}
+
+TEST_F(navigation_host_test, removing_the_shown_item_clears_content_and_header_without_telling_the_page)
+{
+    host.item_selected(1);
+    journal.clear();
+
+    host.remove_item(1);
+
+    EXPECT_THAT(journal, IsEmpty());
+    EXPECT_EQ(host.shown_page(), nullptr);
+    EXPECT_EQ(host.shown_item(), std::nullopt);
+    EXPECT_EQ(view.pages.back(), nullptr);
+    EXPECT_EQ(view.headers.back(), std::nullopt);
+    EXPECT_EQ(host.index_of(&firing), std::nullopt);
+    EXPECT_EQ(host.items().size(), 2u);
+}
+
+TEST_F(navigation_host_test, removing_another_item_keeps_the_shown_page_and_shifts_its_index)
+{
+    host.item_selected(2);  // Settings
+    host.remove_item(0);
+
+    EXPECT_EQ(host.shown_page(), &settings);
+    EXPECT_EQ(host.shown_item(), 1u);
+    EXPECT_THROW(host.remove_item(2), std::out_of_range);
+    EXPECT_THROW(host.insert_item(3, navigation_item{}), std::out_of_range);
 }
 
 TEST(navigation_host, an_item_without_its_page_yet_changes_nothing)

@@ -4,7 +4,7 @@
 // with the paths scripted beforehand (an empty optional stands for a cancelled picker). A request
 // with no scripted answer waits until the test answers it.
 
-#include "platform/qt/file_picker_service.h"
+#include "platform/file_picker_service.h"
 
 #include <cstddef>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "platform/qt/content_dialog_service.h"
+#include "platform/content_dialog_service.h"
 
 #include <utility>
 

@@ -1,0 +1,21 @@
+#pragma once
+
+// The application's services that every page reaches the user and the event loop through. The
+// application owns them for the life of the window; pages hold references. Tests pass a manual
+// dispatcher and scripted dialogs and pickers.
+
+namespace Skorvan {
+
+class ui_dispatcher;
+class content_dialog_service;
+class file_picker_service;
+class logic_dialog_service;
+
+struct page_services {
+    ui_dispatcher& dispatcher;
+    content_dialog_service& dialogs;
+    file_picker_service& pickers;
+    logic_dialog_service& logic_dialogs;
+};
+
+}  // namespace Skorvan
