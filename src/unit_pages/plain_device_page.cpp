@@ -11,9 +11,11 @@ namespace Skorvan {
 
 namespace {
 
+// The title without the padding that lines firing-unit titles up in the list.
 std::string not_available(const std::string& title)
 {
-    return "The page \"" + title + "\" is not available yet.";
+    const auto first = title.find_first_not_of(' ');
+    return "The page \"" + title.substr(first == std::string::npos ? title.size() : first) + "\" is not available yet.";
 }
 
 template <class Unit>

@@ -62,7 +62,7 @@ TEST_F(PlainDevicePageTest, AFiringUnitsPageHasTheModelsTitleItsAddressAsSortVal
     EXPECT_FALSE(vantor_page.unit_page->is_reflashing());
     EXPECT_EQ(vantor_page.widget, nullptr);
     EXPECT_EQ(dynamic_cast<plain_firing_unit_page&>(*quellix_page.contract).not_available_text(),
-              "The page \"  42: QUELLIX\" is not available yet.");
+              "The page \"42: QUELLIX\" is not available yet.");
     // The unit stays with the page after destroy: the list page asks for it to remove it.
     vantor_page.contract->destroy();
     EXPECT_EQ(vantor_page.unit_page->get_firing_unit(), vantor_unit);

@@ -166,7 +166,7 @@ TEST_F(UnitListViewsTest, AFoundUnitIsInsertedAtItsIndexAndItsPageShowsWhenChose
     auto& content = control<QStackedWidget>("nav_view_content");
     auto* shown = qobject_cast<QLabel*>(content.currentWidget());
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->text().toStdString(), "The page \"   8: VANTOR\" is not available yet.");
+    EXPECT_EQ(shown->text().toStdString(), "The page \"8: VANTOR\" is not available yet.");
     EXPECT_EQ(control<QLabel>("nav_view_header").text().toStdString(), "   8: VANTOR");
 
     button("fu_delete").click();
