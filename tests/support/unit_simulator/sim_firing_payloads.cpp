@@ -16,6 +16,20 @@ std::uint32_t get_u32(const byte_vector& bytes, std::size_t at)
 
 }  // namespace
 
+std::ostream& operator<<(std::ostream& out, const sim_sched_entry& e)
+{
+    return out << "{manual " << int(e.manual) << ", fa " << e.firing_address << ", cues 0x" << std::hex << e.cues << std::dec
+               << ", " << e.time_ms << " ms, action " << int(e.action) << ", interval " << e.action_interval << ", pulse "
+               << e.firing_pulse << "}";
+}
+
+std::ostream& operator<<(std::ostream& out, const sim_arm_payload& p)
+{
+    return out << "{manual " << p.manual_clock_ms << " ms, groups 0x" << std::hex << p.material_groups << "/0x"
+               << p.position_groups << std::dec << ", flags " << int(p.script_control_flags) << ", script "
+               << p.script_time_ms << " ms, pause " << p.pause_point_ms << " ms}";
+}
+
 std::optional<std::vector<sim_sched_entry>> sim_decode_sched_entries(const byte_vector& payload)
 {
     if (payload.empty() || payload.size() % sim_sched_entry::size != 0) {

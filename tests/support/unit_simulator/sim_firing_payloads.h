@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace Skorvan::testing {
@@ -54,6 +55,10 @@ struct sim_overrides_payload {
 
     bool operator==(const sim_overrides_payload&) const = default;
 };
+
+// Readable test failures.
+std::ostream& operator<<(std::ostream& out, const sim_sched_entry& e);
+std::ostream& operator<<(std::ostream& out, const sim_arm_payload& p);
 
 // None unless the payload is one or more whole entries.
 std::optional<std::vector<sim_sched_entry>> sim_decode_sched_entries(const byte_vector& payload);
