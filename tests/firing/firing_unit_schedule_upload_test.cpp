@@ -56,7 +56,7 @@ protected:
     // returns once the failure dialog is open.
     completion<bool> upload_until_the_dialog()
     {
-        rig.sim_unit(2).set_faults({.silent_for = {sim_fu_packet::schedule_add}});
+        rig.sim_unit(2).set_faults(testing::sim_unit_faults::deaf_to({sim_fu_packet::schedule_add}));
         const auto waits = rig.clock.timed_waits();
         auto done = firing_unit_schedule_upload(unit, part, rig.dialogs, rig.ui());
         rig.expire_reply_waits(waits, 3);
@@ -92,7 +92,8 @@ TEST_F(schedule_upload_link_test, retry_resends_the_byte_identical_part)
 {
     auto done = upload_until_the_dialog();
     expect_dialog(rig.dialogs.shown().at(0), schedule_upload_failed_dialog(2));
-    rig.sim_unit(2).set_faults({});  // back in range
+    ASSERT_TRUE(rig.barrier());  // the last unheard attempt has reached the unit before it hears again
+    rig.sim_unit(2).set_faults({});
     rig.dialogs.answer_open(content_dialog_result::primary);
     EXPECT_TRUE(rig.run(done));
 

@@ -8,7 +8,7 @@
 //
 //     firing_rig rig;
 //     auto unit = rig.add_vantor(2, 4);                      // UA 3 at firing address 5, both sides
-//     rig.sim_unit(2).set_faults({.silent_for = {sim_fu_packet::schedule_add}});
+//     rig.sim_unit(2).set_faults(sim_unit_faults::deaf_to({sim_fu_packet::schedule_add}));
 //     const auto waits = rig.clock.timed_waits();
 //     auto done = firing_unit_schedule_upload(unit, part, rig.dialogs, rig.ui());
 //     rig.expire_reply_waits(waits, 3);                      // all three attempts time out

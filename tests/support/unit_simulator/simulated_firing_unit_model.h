@@ -91,7 +91,7 @@ struct sim_test_script {
 //     auto& unit = sim.add_firing_unit(std::make_unique<simulated_firing_unit_model>(4, sim_quellix));
 //     auto& fu = dynamic_cast<simulated_firing_unit_model&>(unit);
 //     fu.modify_status([](auto& s) { s.supply_voltage_tenths = 0xFFF6; });
-//     fu.set_faults({.silent_for = {sim_fu_packet::schedule_add}});   // uploads get no answer
+//     fu.set_faults(sim_unit_faults::deaf_to({sim_fu_packet::schedule_add}));   // uploads get no answer
 class simulated_firing_unit_model final : public simulated_firing_unit {
 public:
     static constexpr std::size_t calibration_read_length = 90;

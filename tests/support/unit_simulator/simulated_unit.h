@@ -63,6 +63,9 @@ void put_u32(byte_vector& bytes, std::size_t offset, std::uint32_t value);
 struct sim_unit_faults {
     bool silent = false;
     std::set<std::uint8_t> silent_for;
+
+    static sim_unit_faults deaf() { return {true, {}}; }
+    static sim_unit_faults deaf_to(std::set<std::uint8_t> packet_types) { return {false, std::move(packet_types)}; }
 };
 
 // One simulated unit: a table of packet handlers keyed by packet type. A unit kind is a small
