@@ -4,6 +4,7 @@
 #include "devices/firing_unit.h"
 #include "firing/comms_cuefire_sched_entry.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -63,9 +64,16 @@ unit_cue_show_cues sort_show_cues(const firing_unit_schedule_unit& unit, const s
 {
     const auto count = static_cast<std::size_t>(unit.cue_count);
     unit_cue_show_cues sorted{std::vector<std::vector<const fire_file_cue_content*>>(count), std::vector<bool>(count)};
+    // Most of a large show is on other units: one look at the address passes over those.
+    std::vector<std::uint16_t> addresses{unit.firing_address};
+    for (const auto& source : carried) {
+        if (source && std::find(addresses.begin(), addresses.end(), source->firing_address) == addresses.end()) {
+            addresses.push_back(source->firing_address);
+        }
+    }
     for (const auto& show_cue : show) {
         const fire_file_cue_content* content = show_cue ? show_cue->changes().get() : nullptr;
-        if (!content) {
+        if (!content || std::find(addresses.begin(), addresses.end(), content->firing_address()) == addresses.end()) {
             continue;
         }
         const cue_pair at{content->firing_address(), content->cue()};

@@ -187,11 +187,15 @@ manual_firing_command parse_manual_firing_command(std::string_view text, comms_c
 
 std::uint16_t get_manual_firing_pulse(std::string_view pulse_box_text)
 {
-    std::string text(pulse_box_text);
+    // The user's decimal separator and '.' both mark the fraction.
     const std::string separator = DataModels::number_formatter::current().decimal_separator();
-    if (!separator.empty() && separator != ".") {
-        for (auto at = text.find(separator); at != std::string::npos; at = text.find(separator, at + 1)) {
-            text.replace(at, separator.size(), ".");
+    std::string text;
+    for (std::size_t at = 0; at < pulse_box_text.size();) {
+        if (!separator.empty() && pulse_box_text.substr(at, separator.size()) == separator) {
+            text += '.';
+            at += separator.size();
+        } else {
+            text += pulse_box_text[at++];
         }
     }
     const auto first = text.find_first_not_of(" \t\r\n\v\f");

@@ -261,26 +261,28 @@ TEST(firing_unit_schedule_test, remap_conflicts_are_reported_where_show_cues_wou
         remap_list remaps;
         std::vector<show_cue> show;
         std::vector<schedule_remap_conflict> conflicts;
+        std::size_t entries;  // what the unit is scheduled all the same
     };
     const std::vector<row> rows{
         {"a target with show cues of its own", {remap(4, 1, 4, 2)}, {{4, 1, 1.0}, {4, 2, 2.0}},
-         {{kind::target_has_own_cues, 4, 2}}},
-        {"a target without show cues of its own", {remap(4, 1, 4, 2)}, {{4, 1, 1.0}}, {}},
-        {"a remap whose two pairs are equal", {remap(4, 3, 4, 3)}, {{4, 3, 1.0}}, {{kind::same_pair, 4, 3}}},
+         {{kind::target_has_own_cues, 4, 2}}, 1},
+        {"a target without show cues of its own", {remap(4, 1, 4, 2)}, {{4, 1, 1.0}}, {}, 1},
+        {"a remap whose two pairs are equal", {remap(4, 3, 4, 3)}, {{4, 3, 1.0}}, {{kind::same_pair, 4, 3}}, 0},
         {"a pair that is a source and a target", {remap(4, 1, 4, 2), remap(4, 0, 4, 1)}, {{4, 0, 1.0}},
-         {{kind::source_and_target, 4, 1}}},
+         {{kind::source_and_target, 4, 1}}, 0},
         {"two remaps onto one cue", {remap(4, 0, 4, 5), remap(4, 1, 4, 5)}, {{4, 0, 1.0}, {4, 1, 1.0}},
-         {{kind::shared_target, 4, 5}}},
-        {"a remap beyond the last cue", {remap(4, 0, 4, 16)}, {{4, 0, 1.0}}, {{kind::target_out_of_range, 4, 0}}},
+         {{kind::shared_target, 4, 5}}, 1},
+        {"a remap beyond the last cue", {remap(4, 0, 4, 16)}, {{4, 0, 1.0}}, {{kind::target_out_of_range, 4, 0}}, 0},
         {"a remap beyond the last firing address", {remap(4, 0, 256, 0)}, {{4, 0, 1.0}},
-         {{kind::target_out_of_range, 4, 0}}},
-        {"a remap to another unit", {remap(4, 0, 9, 0), remap(9, 1, 4, 7)}, {{4, 0, 1.0}, {9, 1, 1.0}}, {}},
+         {{kind::target_out_of_range, 4, 0}}, 0},
+        {"a remap to another unit", {remap(4, 0, 9, 0), remap(9, 1, 4, 7)}, {{4, 0, 1.0}, {9, 1, 1.0}}, {}, 1},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         const auto show = make_show(r.show);
         const auto schedule = firing_unit_schedule_build(unit_at(4), show.get(), r.remaps);
         EXPECT_EQ(schedule.remap_conflicts, r.conflicts);
+        EXPECT_EQ(entries_of(schedule).size(), r.entries);
     }
 }
 
