@@ -30,6 +30,13 @@
 //     everything queued before it has reached the simulator (mux_barrier.h).
 //   - `monotonic` and `wall` are manual time sources for the page's clocks; `audio` is the sound
 //     output; `dialogs` and `pickers` answer as scripted.
+//
+// Pitfalls:
+//   - Frames are in flight until the simulator has read them. Before lifting a unit's fault (or
+//     changing it in any way a frame already sent should not see), pass a barrier.
+//   - A barrier's marker queues behind a transaction that still waits for its reply: let that one
+//     end first (expire_reply_waits), or wait on `ciu.sim` for what you expect.
+//   - Answer every dialog a test opens: an open one holds its coroutine, which then leaks.
 
 #include "devices/quellix.h"
 #include "devices/vantor.h"
