@@ -3,6 +3,7 @@
 // this runs between the operator's press and the first SCHEDULE_ADD.
 #include "firing/firing_unit_schedule.h"
 #include "firing/manual_firing_command.h"
+#include "support/cue_remaps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,6 @@
 namespace {
 
 using namespace Skorvan;
-using DataModels::cue_remap_entry;
 using DataModels::fire_file;
 using DataModels::fire_file_cue;
 using DataModels::fire_file_cue_content;
@@ -43,16 +43,12 @@ fire_file large_show()
     return show;
 }
 
-std::vector<std::shared_ptr<cue_remap_entry>> some_remaps()
+Skorvan::testing::cue_remap_list some_remaps()
 {
-    std::vector<std::shared_ptr<cue_remap_entry>> remaps;
+    Skorvan::testing::cue_remap_list remaps;
     for (std::uint16_t i = 0; i < 64; ++i) {
-        auto entry = std::make_shared<cue_remap_entry>();
-        entry->set_mapped_from_firing_address(static_cast<std::uint16_t>(i * 4));
-        entry->set_mapped_from_cue(i % cues);
-        entry->set_mapped_to_firing_address(static_cast<std::uint16_t>(i * 4 + 1));
-        entry->set_mapped_to_cue((i + 5) % cues);
-        remaps.push_back(entry);
+        remaps.push_back(Skorvan::testing::make_cue_remap(static_cast<std::uint16_t>(i * 4), i % cues,
+                                                          static_cast<std::uint16_t>(i * 4 + 1), (i + 5) % cues));
     }
     return remaps;
 }

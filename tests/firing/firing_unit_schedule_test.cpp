@@ -5,6 +5,7 @@
 #include "devices/quellix.h"
 #include "devices/vantor.h"
 #include "model/debug_log.h"
+#include "support/cue_remaps.h"
 #include "support/manual_ui_dispatcher.h"
 #include "support/unit_simulator/sim_firing_payloads.h"
 
@@ -19,7 +20,6 @@
 namespace Skorvan {
 namespace {
 
-using DataModels::cue_remap_entry;
 using DataModels::fire_file;
 using DataModels::fire_file_cue;
 using DataModels::fire_file_cue_content;
@@ -28,7 +28,8 @@ using testing::sim_fire_action::off;
 using testing::sim_fire_action::on;
 using testing::sim_sched_entry;
 using kind = schedule_remap_conflict_kind;
-using remap_list = std::vector<std::shared_ptr<cue_remap_entry>>;
+using remap_list = testing::cue_remap_list;
+constexpr auto remap = testing::make_cue_remap;
 
 struct show_cue {
     std::uint16_t firing_address = 0;
@@ -65,17 +66,6 @@ std::unique_ptr<fire_file> make_show(std::vector<show_cue> cues, double firing_p
     }
     show->set_cues(list);
     return show;
-}
-
-std::shared_ptr<cue_remap_entry> remap(std::uint16_t from_address, std::int32_t from_cue, std::uint16_t to_address,
-                                       std::int32_t to_cue)
-{
-    auto entry = std::make_shared<cue_remap_entry>();
-    entry->set_mapped_from_firing_address(from_address);
-    entry->set_mapped_from_cue(from_cue);
-    entry->set_mapped_to_firing_address(to_address);
-    entry->set_mapped_to_cue(to_cue);
-    return entry;
 }
 
 firing_unit_schedule_unit unit_at(std::uint16_t firing_address, bool switches = false)

@@ -4,6 +4,7 @@
 #include "firing/manual_firing_command_token.h"
 #include "model/number_formatter.h"
 
+#include "support/cue_remaps.h"
 #include "wire_fields.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,11 @@
 namespace Skorvan {
 namespace {
 
-using DataModels::cue_remap_entry;
 using testing::sched_entry_fields;
 using testing::wire_fields;
 using entry = manual_firing_command_entry;
-using remap_list = std::vector<std::shared_ptr<cue_remap_entry>>;
+using remap_list = testing::cue_remap_list;
+constexpr auto remap = testing::make_cue_remap;
 
 // A unit at firing address 1 (0-based 0) and one at 2 (0-based 1).
 const std::vector<std::uint16_t> known{0, 1};
@@ -30,17 +31,6 @@ manual_firing_command parse(std::string_view text, const remap_list& remaps = {}
                             comms_cuefire_actions action = CUEFIRE_ACTION_FIRE, std::uint16_t pulse = 50)
 {
     return parse_manual_firing_command(text, action, pulse, known, remaps);
-}
-
-std::shared_ptr<cue_remap_entry> remap(std::uint16_t from_address, std::int32_t from_cue, std::uint16_t to_address,
-                                       std::int32_t to_cue)
-{
-    auto e = std::make_shared<cue_remap_entry>();
-    e->set_mapped_from_firing_address(from_address);
-    e->set_mapped_from_cue(from_cue);
-    e->set_mapped_to_firing_address(to_address);
-    e->set_mapped_to_cue(to_cue);
-    return e;
 }
 
 manual_firing_command_token token(bool error, bool star, bool plus, bool dot, bool value, std::int32_t v, std::int32_t used)
