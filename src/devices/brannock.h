@@ -69,6 +69,7 @@ public:
     comms_quality_result comms_quality_get() const override { return comms_quality_status_.get_quality(); }
     std::string get_display_name() const override { return "BRANNOCK"; }
     bool get_arm_lock_state() const override { return arm_lock_state_private_; }
+    bool is_control_interface_unit() const override { return true; }
     void set_arm_lock_state(bool value) override { set_property(arm_lock_state_private_, value, "arm_lock_state"); }
     completion<bool> status_update() override;
     void destroy() override;

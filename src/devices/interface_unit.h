@@ -48,6 +48,9 @@ public:
     // True when the unit permits arming; a unit without an arm lock always does.
     virtual bool get_arm_lock_state() const { return true; }
     virtual void set_arm_lock_state(bool value) = 0;
+    // True for a control interface unit, the only kind that relays ARM to the firing units; a
+    // timecode interface unit never does.
+    virtual bool is_control_interface_unit() const { return false; }
     // Polls the unit's status; true when it answered with a usable status.
     virtual completion<bool> status_update() = 0;
     // Ends the unit: it leaves what it joined and releases its port. Later calls do nothing.

@@ -33,6 +33,9 @@ struct tx_state {
     unit_protocol_mux_tx_handler tx_handler;
     std::any tx_handler_data_context;
     bool urgent = false;
+    // Set by `tx_handler` to drop the transaction instead of sending it (an ARM whose system was
+    // disarmed while it waited): nothing is transmitted and an awaiting caller gets a failure.
+    bool withdrawn = false;
     std::optional<std::vector<std::uint8_t>> response_bytes;  // guarded by the multiplexer's lock
     completion_source<unit_protocol_tx_response> completed;
 };

@@ -188,6 +188,10 @@ unit_protocol_mux::outcome unit_protocol_mux::mux_task_main_begin(const std::sha
     try {
         if (ts->tx_handler) {
             ts->tx_handler(*this, *ts);
+            if (ts->withdrawn) {
+                dbg_log_.log("Unit protocol mux: withdrawn by its handler: " + describe(*ts));
+                return outcome::failed;
+            }
         }
         if (ts->reply_expected) {
             const std::lock_guard lock(mutex_);

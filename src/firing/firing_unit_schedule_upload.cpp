@@ -41,30 +41,41 @@ content_dialog_request switch_operations_unsupported_dialog(std::uint16_t unit_a
     return {upload_title, unit_text(unit_address) + " does not support switch operations.", "Abort", "", "Ignore"};
 }
 
-completion<bool> firing_unit_schedule_upload(std::shared_ptr<DataModels::firing_unit> unit, std::vector<std::uint8_t> part,
-                                             content_dialog_service& dialogs, ui_dispatcher& ui)
+completion<schedule_part_outcome> firing_unit_schedule_part_upload(std::shared_ptr<DataModels::firing_unit> unit,
+                                                                   std::vector<std::uint8_t> part,
+                                                                   content_dialog_service& dialogs, ui_dispatcher& ui,
+                                                                   schedule_install_cancelled cancelled)
 {
+    const auto stop = [&] { return cancelled && cancelled(); };
     for (;;) {
+        if (stop()) {
+            co_return schedule_part_outcome::aborted;
+        }
         const auto sent = co_await unit->send_packet(COMMS_PACKET_TYPE_SCHEDULE_ADD, part, true,
                                                      schedule_upload_timeout_ms, schedule_upload_attempts)
                               .resume_on(ui);
         if (sent.success) {
-            co_return true;
+            co_return schedule_part_outcome::sent;
+        }
+        if (stop()) {
+            co_return schedule_part_outcome::aborted;
         }
         const auto choice = co_await dialogs.show_async(schedule_upload_failed_dialog(unit->unit_address()));
         co_await resume_through{ui};
-        if (choice == content_dialog_result::secondary) {
-            co_return false;
+        if (stop() || choice == content_dialog_result::secondary) {
+            co_return schedule_part_outcome::aborted;
         }
         if (choice != content_dialog_result::primary) {
-            co_return true;  // ignored: this part is dropped
+            co_return schedule_part_outcome::dropped;
         }
     }
 }
 
-completion<bool> firing_unit_schedule_install(std::shared_ptr<DataModels::firing_unit> unit,
-                                              firing_unit_schedule schedule, content_dialog_service& dialogs,
-                                              ui_dispatcher& ui)
+completion<schedule_install_outcome> firing_unit_schedule_install_checked(std::shared_ptr<DataModels::firing_unit> unit,
+                                                                          firing_unit_schedule schedule,
+                                                                          content_dialog_service& dialogs,
+                                                                          ui_dispatcher& ui,
+                                                                          schedule_install_cancelled cancelled)
 {
     if (schedule.unit_address != unit->unit_address()) {
         throw std::invalid_argument("the schedule of unit address " + std::to_string(schedule.unit_address + 1U) +
@@ -74,19 +85,42 @@ completion<bool> firing_unit_schedule_install(std::shared_ptr<DataModels::firing
         const auto& groups = schedule.safety_groups[cue];
         unit->set_cue_safety_groups(static_cast<std::int32_t>(cue), groups.material, groups.position);
     }
+    bool complete = schedule.remap_conflicts.empty();
     if (!schedule.unsupported_switch_cues.empty()) {
         const auto choice = co_await dialogs.show_async(switch_operations_unsupported_dialog(unit->unit_address()));
         co_await resume_through{ui};
-        if (choice == content_dialog_result::primary) {
-            co_return false;
+        if (choice == content_dialog_result::primary || (cancelled && cancelled())) {
+            co_return schedule_install_outcome::aborted;
         }
+        complete = false;
     }
     for (auto& part : schedule.parts) {
-        if (!co_await firing_unit_schedule_upload(unit, std::move(part), dialogs, ui).resume_on(ui)) {
-            co_return false;
+        const auto outcome =
+            co_await firing_unit_schedule_part_upload(unit, std::move(part), dialogs, ui, cancelled).resume_on(ui);
+        if (outcome == schedule_part_outcome::aborted) {
+            co_return schedule_install_outcome::aborted;
         }
+        complete = complete && outcome == schedule_part_outcome::sent;
     }
-    co_return true;
+    co_return complete ? schedule_install_outcome::complete : schedule_install_outcome::incomplete;
+}
+
+completion<bool> firing_unit_schedule_upload(std::shared_ptr<DataModels::firing_unit> unit, std::vector<std::uint8_t> part,
+                                             content_dialog_service& dialogs, ui_dispatcher& ui)
+{
+    const auto outcome =
+        co_await firing_unit_schedule_part_upload(std::move(unit), std::move(part), dialogs, ui, {}).resume_on(ui);
+    co_return outcome != schedule_part_outcome::aborted;
+}
+
+completion<bool> firing_unit_schedule_install(std::shared_ptr<DataModels::firing_unit> unit,
+                                              firing_unit_schedule schedule, content_dialog_service& dialogs,
+                                              ui_dispatcher& ui)
+{
+    const auto outcome = co_await firing_unit_schedule_install_checked(std::move(unit), std::move(schedule), dialogs,
+                                                                       ui, {})
+                             .resume_on(ui);
+    co_return outcome != schedule_install_outcome::aborted;
 }
 
 }  // namespace Skorvan

@@ -20,6 +20,7 @@
 #include "platform/content_dialog_service.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,24 @@ inline constexpr std::int32_t schedule_upload_attempts = 3;
 // "Firing code upload." dialogs; `unit_address` is 0-based and shown 1-based.
 content_dialog_request schedule_upload_failed_dialog(std::uint16_t unit_address);
 content_dialog_request switch_operations_unsupported_dialog(std::uint16_t unit_address);
+
+// How one unit's install ended, for arming: every part went up, the unit was left without some
+// of its show (an ignored failure or switch warning), or the operator aborted arming. Arming
+// passes `cancelled`, checked after every request and dialog: once it holds nothing more is sent
+// and the install ends as aborted, so a disarm during arming stops the upload at once.
+enum class schedule_install_outcome { complete, incomplete, aborted };
+enum class schedule_part_outcome { sent, dropped, aborted };
+using schedule_install_cancelled = std::function<bool()>;
+
+completion<schedule_part_outcome> firing_unit_schedule_part_upload(std::shared_ptr<DataModels::firing_unit> unit,
+                                                                   std::vector<std::uint8_t> part,
+                                                                   content_dialog_service& dialogs, ui_dispatcher& ui,
+                                                                   schedule_install_cancelled cancelled);
+completion<schedule_install_outcome> firing_unit_schedule_install_checked(std::shared_ptr<DataModels::firing_unit> unit,
+                                                                          firing_unit_schedule schedule,
+                                                                          content_dialog_service& dialogs,
+                                                                          ui_dispatcher& ui,
+                                                                          schedule_install_cancelled cancelled);
 
 // Uploads one part; true to go on, false to abort arming.
 completion<bool> firing_unit_schedule_upload(std::shared_ptr<DataModels::firing_unit> unit, std::vector<std::uint8_t> part,

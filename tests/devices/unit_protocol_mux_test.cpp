@@ -301,6 +301,36 @@ TEST_F(unit_protocol_mux_test, the_arm_handler_payload_is_what_is_sent)
     EXPECT_EQ(frames[1].payload.size(), 21U);
 }
 
+TEST_F(unit_protocol_mux_test, a_withdrawn_transaction_sends_nothing_and_those_behind_it_go_on)
+{
+    mux.add_tx_interface(path);
+    std::atomic<bool> allowed{false};
+    const auto arm = [&](unit_protocol_mux&, tx_state& ts) {
+        ts.payload.assign(21, 0);
+        ts.withdrawn = !allowed.load();
+    };
+    mux.txAsync(comms_constants::COMMS_ADDRESS_BROADCAST, COMMS_PACKET_TYPE_ARM, false, 0, 3, arm, {}, true);
+    mux.txAsync(comms_constants::COMMS_ADDRESS_BROADCAST, COMMS_PACKET_TYPE_DISARM, {}, false, 0, 1, true);
+    // A reply-expecting transaction that withdraws completes as a failure, so its caller resumes.
+    const auto awaited = [&] {
+        completion_source<unit_protocol_tx_response> done;
+        mux.txAsync(7, COMMS_PACKET_TYPE_ARM, true, 500, 3,
+                    [&, done](unit_protocol_mux& m, tx_state& ts) {
+                        arm(m, ts);
+                        done.set_value({});
+                    },
+                    {}, true);
+        return done.get_completion();
+    }();
+    awaited.wait();
+    allowed = true;
+    mux.txAsync(comms_constants::COMMS_ADDRESS_BROADCAST, COMMS_PACKET_TYPE_ARM, false, 0, 1, arm, {}, true);
+    const auto frames = sends.wait_for(2);
+    ASSERT_EQ(frames.size(), 2U);
+    EXPECT_EQ(frames[0].packet_type, COMMS_PACKET_TYPE_DISARM);
+    EXPECT_EQ(frames[1].packet_type, COMMS_PACKET_TYPE_ARM);
+}
+
 TEST_F(unit_protocol_mux_test, stop_fails_waiting_and_queued_transactions_and_refuses_new_ones)
 {
     mux.add_tx_interface(path);

@@ -1,12 +1,13 @@
 #pragma once
 
-// An interface unit that is not a control interface unit (so it never allows ARM packets), for
-// the firing page's arming tables: status polls answer at once with the results scripted
+// An interface unit for the firing page's arming tables, a timecode unit by default (it never
+// allows ARM packets) or, when asked, a control interface unit: status polls answer at once with the results scripted
 // beforehand, in order (answered when unscripted), and the arm lock is whatever the test sets.
 //
 //     auto unit = std::make_shared<scripted_interface_unit>();   // "TERROWIN", arming allowed
 //     unit->script_status(false);                                 // first poll: not responding
 //     unit->set_arm_lock_state(false);                            // locked for arming
+//     auto ciu = std::make_shared<scripted_interface_unit>("BRANNOCK", true);   // relays ARM
 //
 // Call it on one thread (the UI thread of the test).
 
@@ -20,7 +21,10 @@ namespace Skorvan::testing {
 
 class scripted_interface_unit final : public DataModels::interface_unit {
 public:
-    explicit scripted_interface_unit(std::string display_name = "TERROWIN") : display_name_(std::move(display_name)) {}
+    explicit scripted_interface_unit(std::string display_name = "TERROWIN", bool control_unit = false)
+        : display_name_(std::move(display_name)), control_unit_(control_unit)
+    {
+    }
 
     void script_status(bool answered) { status_results_.push_back(answered); }
     int status_polls() const { return status_polls_; }
@@ -29,6 +33,7 @@ public:
     std::string get_display_name() const override { return display_name_; }
     bool get_arm_lock_state() const override { return arm_lock_state_; }
     void set_arm_lock_state(bool value) override { set_property(arm_lock_state_, value, "arm_lock_state"); }
+    bool is_control_interface_unit() const override { return control_unit_; }
 
     completion<bool> status_update() override
     {
@@ -44,6 +49,7 @@ public:
 
 private:
     const std::string display_name_;
+    bool control_unit_ = false;
     bool arm_lock_state_ = true;
     std::deque<bool> status_results_;
     int status_polls_ = 0;

@@ -1,0 +1,305 @@
+#pragma once
+
+// The firing page's logic: arming and disarming the units, the 100 ms transmit tick that keeps
+// them armed or disarmed, the script clock, manual firing, the test statistics and which controls
+// work when. It talks to its widgets only through firing_page_view_interface.
+//
+//     FiringPage page(services);           // the tick starts here and runs until the page ends
+//     page.attach_view(view);
+//     page.firing_file_install(show);
+//     page.on_arm_disarm_button_pressed(); // arms, asking the operator through `dialogs`
+//
+// Threads. The UI thread runs every handler, arming and every dialog. The tick runs on its own
+// thread; it only reads the state under `script_state_lock` and posts its display work to the UI.
+// The ARM payload is built on the multiplexer's worker at transmit time.
+//
+// Disarming always wins. `system_disarm` clears the armed flags under `script_state_lock` before
+// anything else; every ARM is queued under that lock after checking them, and checked again when
+// it is about to go out (it is withdrawn if the system was disarmed meanwhile), so no ARM follows
+// a DISARM. Arming notes the disarm count when it starts and gives up after any await once the
+// count has moved.
+//
+// The split across files follows the concerns: firing_page.cpp (construction, unit list, pulse
+// box, display request), firing_page_arming.cpp, firing_page_tick.cpp, firing_page_script.cpp,
+// firing_page_manual.cpp and firing_page_statistics.cpp.
+
+#include "devices/firing_unit.h"
+#include "devices/firing_unit_test_data.h"
+#include "devices/interface_unit.h"
+#include "devices/pin_board_state.h"
+#include "devices/unit_protocol_mux.h"
+#include "firing/audio_player.h"
+#include "firing/computer_fire_timer.h"
+#include "firing/firing_page_view_interface.h"
+#include "firing/manual_firing_command.h"
+#include "firing/test_statistics.h"
+#include "model/cue_ignore_entry.h"
+#include "model/cue_remap_entry.h"
+#include "model/debug_log.h"
+#include "model/fire_file.h"
+#include "model/fire_timer.h"
+#include "model/observable_collection.h"
+#include "model/time_source.h"
+#include "platform/completion.h"
+#include "platform/content_dialog_service.h"
+#include "platform/display_request.h"
+#include "platform/periodic_timer.h"
+#include "platform/ui_dispatcher.h"
+#include "platform/ui_interface.h"
+#include "platform/waitable_time_source.h"
+
+#include <any>
+#include <array>
+#include <chrono>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Skorvan {
+
+class fsk_timecode_mux;
+class smpte_timecode_mux;
+class audio_graph_factory;
+
+enum script_arm_clock_types : std::int32_t {
+    SCRIPT_ARM_CLOCK_TYPE_COMPUTER = 0,
+    SCRIPT_ARM_CLOCK_TYPE_FSK = 1,
+    SCRIPT_ARM_CLOCK_TYPE_SMPTE = 2,
+};
+
+// What the script arm setup dialog gives when the operator confirms it.
+struct script_arm_setup {
+    script_arm_clock_types clock_type = SCRIPT_ARM_CLOCK_TYPE_COMPUTER;
+    double script_clock_start_at = 0.0;  // seconds
+    std::chrono::system_clock::time_point start_at{};  // a dated computer start
+    bool fsk_start_on_timecode = false;
+    bool fsk_pause_on_timecode_loss = false;
+    bool fsk_resume_on_timecode_presence = false;
+    bool smpte_start_on_timecode = false;
+    bool smpte_pause_on_timecode_loss = false;
+    bool smpte_resume_on_timecode_presence = false;
+    double smpte_fire_clock_align_to = 0.0;  // seconds
+};
+
+// Shows the setup dialog; none when the operator cancels it.
+using script_arm_setup_prompt = std::function<completion<std::optional<script_arm_setup>>()>;
+
+struct firing_page_services {
+    const debug_log& dbg_log;
+    unit_protocol_mux& firing_units_mux;
+    observable_collection<DataModels::firing_unit>& firing_units;
+    observable_collection<DataModels::interface_unit>& interface_units;
+    fsk_timecode_mux& fsk_mux;
+    smpte_timecode_mux& smpte_mux;
+    ui_dispatcher& ui;
+    content_dialog_service& dialogs;
+    waitable_time_source& tick_clock;  // times the 100 ms transmit tick
+    const monotonic_time_source& monotonic;
+    const wall_time_source& wall;
+    audio_graph_factory* audio = nullptr;  // no show audio without one
+    display_request_factory* display = nullptr;
+    script_arm_setup_prompt script_setup;
+};
+
+class FiringPage final : public ui_interface {
+public:
+    explicit FiringPage(firing_page_services services);
+    ~FiringPage() override;
+
+    FiringPage(const FiringPage&) = delete;
+    FiringPage& operator=(const FiringPage&) = delete;
+
+    // The view gets the page's state at once; the page outlives no view it was given.
+    void attach_view(firing_page_view_interface* view);
+
+    // ui_interface.
+    std::int32_t get_sort_value() override { return 0; }
+    std::string get_display_name() override { return ""; }
+    void becomes_active() override;
+    void becomes_inactive() override;
+    void destroy() override {}
+
+    // The show the page fires, or none. Refused (false) while armed or arming.
+    bool firing_file_install(std::shared_ptr<DataModels::fire_file> file);
+    const std::shared_ptr<DataModels::fire_file>& firing_file() const { return firing_file_; }
+    observable_collection<DataModels::cue_remap_entry>& cue_remap_list() { return *cue_remap_list_; }
+    observable_collection<DataModels::cue_ignore_entry>& cue_ignore_list() { return *cue_ignore_list_; }
+    const observable_collection<DataModels::firing_unit_test_data>& firing_units_test_data() const
+    {
+        return firing_units_test_data_;
+    }
+
+    // Arming (firing_page_arming.cpp).
+    void on_arm_disarm_button_pressed();
+    void on_arm_button_enable_toggled();
+    completion<void> system_arm();
+    void system_disarm();
+    completion<void> check_state_pressed();
+    bool system_armed() const { return system_armed_.load(); }
+    bool arm_packets_allowed() const { return system_armed_arm_packets_allowed_.load(); }
+    bool arming() const { return arming_; }
+
+    // The tick (firing_page_tick.cpp). `tx_timer_handler` is what the 100 ms timer runs; tests call
+    // it directly on a clock that never moves.
+    void tx_timer_handler();
+    void send_arm_command(std::any state);
+    void send_disarm_command();
+    void broadcast_overrides();
+    void on_logging_override_button_pressed();
+    void on_adaptive_override_button_pressed();
+    void on_discreet_override_button_pressed();
+    std::int32_t timer_sync_ticks() const { return tx_timer_sync_ticks_.load(); }
+
+    // The script clock (firing_page_script.cpp).
+    completion<void> on_script_arm_disarm_button_pressed();
+    void on_script_arm_disarm_button_enable_toggled();
+    void script_arm(const script_arm_setup& setup);
+    void script_disarm();
+    void script_pause_resume_button_pressed();
+    void timecode_display_update();
+    bool script_armed() const { return script_armed_.load(); }
+
+    // Manual firing (firing_page_manual.cpp).
+    void on_manual_firing_command_button(std::string_view element);
+    void manual_firing_command_enter_pressed();
+    void do_manual_firing_command(comms_cuefire_actions action);
+    std::uint16_t get_manual_firing_pulse() const;
+    void transmit_manual_firing_command(const manual_firing_command& command);
+
+    // Firing pulse box and igniter presets.
+    void firing_pulse_textbox_changed();
+    void igniter_used_radio_checked(std::string_view tag);
+
+    // Statistics and controls (firing_page_statistics.cpp).
+    test_statistics update_statistics();
+    void ui_controls_state_set(bool script_clock_runs);
+    void on_material_safety_group_selection_changed(const std::vector<std::int32_t>& group_numbers);
+    void on_position_safety_group_selection_changed(const std::vector<std::int32_t>& group_numbers);
+    std::uint32_t material_script_safety_group_flags() const { return material_flags_.load(); }
+    std::uint32_t position_script_safety_group_flags() const { return position_flags_.load(); }
+    std::uint8_t master_logging_mode() const { return master_logging_mode_.load(); }
+    std::uint8_t master_adaptive_mode() const { return master_adaptive_mode_.load(); }
+    std::uint8_t master_discreet_mode() const { return master_discreet_mode_.load(); }
+
+    // Test seam: runs inside the tick between its snapshot and its queueing, so a test can make
+    // the world change exactly there.
+    std::function<void()> tick_after_snapshot_for_test;
+
+private:
+    struct arming_run;
+
+    // firing_page.cpp
+    void on_firing_units_collection_changed(const collection_changed_args<DataModels::firing_unit>& change);
+    void igniter_used_radio_buttons_set();
+    void post(ui_dispatcher::priority level, std::function<void()> work);
+
+    // firing_page_arming.cpp
+    completion<bool> system_arm_run(arming_run& run);
+    completion<bool> arm_interface_units(arming_run& run);
+    completion<bool> arm_show_check(arming_run& run);
+    completion<bool> arm_remap_check(arming_run& run);
+    completion<bool> arm_firing_unit(arming_run& run, const std::shared_ptr<DataModels::firing_unit>& unit);
+    completion<bool> arm_incomplete_check(arming_run& run);
+    void arm_complete(arming_run& run);
+    completion<content_dialog_result> ask(content_dialog_request request);
+    bool arming_cancelled(const arming_run& run) const;
+    void system_arm_stages_begin(std::string title, double stages);
+    void system_arm_stages_next();
+    void system_arm_stages_done();
+    void firing_units_status_update();
+
+    // firing_page_tick.cpp
+    void arm_tx_handler(tx_state& ts);
+    void send_override_press(std::atomic<std::uint8_t>& mode, std::string_view text,
+                             const std::array<std::uint32_t, 3>& colours);
+    void low_priority_display(std::int64_t wall_ms, DataModels::fire_timer_state start_reading);
+    void high_priority_display(std::int64_t wall_ms, bool script_set_up, DataModels::fire_timer_state reading);
+    void clock_change_display(DataModels::fire_timer_state reading);
+
+    // firing_page_statistics.cpp
+    void schedule_statistics();
+    void overall_state_update();
+
+    firing_page_services services_;
+    const debug_log& dbg_log;
+    unit_protocol_mux& firing_units_mux;
+    observable_collection<DataModels::firing_unit>& firing_units;
+    observable_collection<DataModels::interface_unit>& interface_units;
+    fsk_timecode_mux& fsk_mux;
+    smpte_timecode_mux& smpte_mux;
+    ui_dispatcher& ui_;
+    content_dialog_service& dialogs_;
+    firing_page_view_interface* view_ = nullptr;
+
+    std::unique_ptr<display_request> display_request_;
+    observable_collection<DataModels::firing_unit_test_data> firing_units_test_data_;
+    std::shared_ptr<DataModels::fire_file> firing_file_;
+    std::shared_ptr<observable_collection<DataModels::cue_ignore_entry>> cue_ignore_list_;
+    std::shared_ptr<observable_collection<DataModels::cue_remap_entry>> cue_remap_list_;
+    subscription units_list_hook_;
+    subscription cue_ignore_hook_;
+    subscription cue_remap_hook_;
+    std::map<const DataModels::firing_unit*, subscription> unit_hooks_;
+    // Units the last completed arming left with the whole show.
+    std::map<const DataModels::firing_unit*, bool> unit_complete_;
+
+    // Written on the UI thread; read by the tick and the multiplexer's worker.
+    std::atomic<std::uint8_t> master_discreet_mode_{1};
+    std::atomic<std::uint8_t> master_adaptive_mode_{1};
+    std::atomic<std::uint8_t> master_logging_mode_{1};
+    std::atomic<bool> system_armed_{false};
+    std::atomic<bool> system_armed_arm_packets_allowed_{false};
+    std::atomic<std::uint64_t> disarm_count_{0};
+    std::atomic<std::uint32_t> material_flags_{0xFFFFFFFFU};
+    std::atomic<std::uint32_t> position_flags_{0xFFFFFFFFU};
+    std::atomic<std::int32_t> tx_timer_sync_ticks_{0};
+
+    // Only the tick thread.
+    std::int32_t overrides_rate_limit_ = 0;
+    std::int32_t arm_disarm_command_rate_limit_ = 0;
+
+    // UI thread.
+    bool arming_ = false;
+    double system_arm_disarm_stage_ = -1.0;
+    double system_arm_disarm_stages_ = -1.0;
+    std::string system_arm_disarm_stage_title_;
+    bool statistics_pending_ = false;
+    bool igniter_used_ignore_events_ = false;
+    double manual_firing_last_clock_ = 0.0;
+    DataModels::pin_board_state pb_state_;
+
+    // Each guards itself.
+    computer_fire_timer manual_firing_clock_;
+    computer_fire_timer manual_firing_start_clock_;
+
+    // Guards the script state below; taken before any clock's own lock, never after.
+    mutable std::recursive_mutex script_state_lock_;
+    std::atomic<bool> script_armed_{false};
+    DataModels::fire_timer* script_firing_clock_ = nullptr;  // the show clock while set up
+    std::unique_ptr<computer_fire_timer> script_computer_clock_;
+    std::int32_t script_firing_clock_changes_last_ = 0;
+    double script_first_lift_time_ = 0.0;
+    double script_final_lift_time_ = 0.0;
+    std::unique_ptr<audio_player> audio_playback_;
+    DataModels::fire_timer_pause_point_list script_pause_points_;  // UI thread: the list shown
+
+    // ARM handlers reach the page through this, so one that comes up after the page ended finds
+    // no page and withdraws.
+    struct arm_tx_gate {
+        std::mutex mutex;
+        FiringPage* page = nullptr;
+    };
+    std::shared_ptr<arm_tx_gate> tx_gate_ = std::make_shared<arm_tx_gate>();
+
+    // Posted work checks this before touching the page; the page ends on the UI thread.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::unique_ptr<periodic_timer> tx_timer_;  // last: stopped first
+};
+
+}  // namespace Skorvan

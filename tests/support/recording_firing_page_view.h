@@ -1,0 +1,81 @@
+#pragma once
+
+// A firing page view that remembers the last value the logic gave each element, so tests read the
+// page as the operator would. Elements never written read as empty, enabled, unchecked.
+//
+//     recording_firing_page_view view;
+//     page.attach_view(&view);
+//     EXPECT_EQ(view.texts["overall_state_textblock"], "DISARMED");
+//     EXPECT_FALSE(view.enabled("do_cue_test"));
+
+#include "firing/firing_page_view_interface.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Skorvan::testing {
+
+class recording_firing_page_view final : public firing_page_view_interface {
+public:
+    void set_text(std::string_view element, std::string text) override
+    {
+        auto& last = texts[std::string(element)];
+        if (last != text || !history_.contains(element)) {
+            history_[std::string(element)].push_back(text);
+        }
+        last = std::move(text);
+    }
+    // Every distinct text the element showed, in order.
+    std::vector<std::string> history(std::string_view element) const
+    {
+        return find(history_, element, std::vector<std::string>());
+    }
+    std::string text(std::string_view element) const override { return find(texts, element, std::string()); }
+    void set_foreground(std::string_view element, std::uint32_t argb) override { foregrounds[std::string(element)] = argb; }
+    void set_enabled(std::string_view element, bool value) override { enabled_[std::string(element)] = value; }
+    void set_tooltip(std::string_view element, std::string tooltip) override
+    {
+        tooltips[std::string(element)] = std::move(tooltip);
+    }
+    void set_checked(std::string_view element, bool value) override { checked_[std::string(element)] = value; }
+    bool is_checked(std::string_view element) const override { return find(checked_, element, false); }
+    void set_border(std::string_view element, std::uint32_t argb) override { borders[std::string(element)] = argb; }
+    void set_selection_highlight(std::string_view element, std::optional<std::uint32_t> argb) override
+    {
+        highlights[std::string(element)] = argb;
+    }
+    void select_text(std::string_view element, std::int32_t start, std::int32_t length) override
+    {
+        selections[std::string(element)] = {start, length};
+    }
+    void focus(std::string_view element) override { focused = std::string(element); }
+
+    bool enabled(std::string_view element) const { return find(enabled_, element, true); }
+    std::uint32_t foreground(std::string_view element) const { return find(foregrounds, element, std::uint32_t{0}); }
+
+    std::map<std::string, std::string, std::less<>> texts;
+    std::map<std::string, std::uint32_t, std::less<>> foregrounds;
+    std::map<std::string, bool, std::less<>> enabled_;
+    std::map<std::string, std::string, std::less<>> tooltips;
+    std::map<std::string, bool, std::less<>> checked_;
+    std::map<std::string, std::uint32_t, std::less<>> borders;
+    std::map<std::string, std::optional<std::uint32_t>, std::less<>> highlights;
+    std::map<std::string, std::pair<std::int32_t, std::int32_t>, std::less<>> selections;
+    std::string focused;
+
+private:
+    std::map<std::string, std::vector<std::string>, std::less<>> history_;
+
+    template <class Map, class Value>
+    static Value find(const Map& map, std::string_view element, Value otherwise)
+    {
+        const auto found = map.find(element);
+        return found == map.end() ? otherwise : found->second;
+    }
+};
+
+}  // namespace Skorvan::testing
