@@ -40,6 +40,7 @@
 #include "model/fire_timer.h"
 #include "model/observable_collection.h"
 #include "model/time_source.h"
+#include "model/timer_sync_tick.h"
 #include "platform/completion.h"
 #include "platform/content_dialog_service.h"
 #include "platform/display_request.h"
@@ -154,7 +155,8 @@ public:
     void on_logging_override_button_pressed();
     void on_adaptive_override_button_pressed();
     void on_discreet_override_button_pressed();
-    std::int32_t timer_sync_ticks() const { return tx_timer_sync_ticks_.load(); }
+    const std::shared_ptr<DataModels::timer_sync_tick>& tx_timer_sync_tick() const { return tx_timer_sync_tick_; }
+    std::int32_t timer_sync_ticks() const { return tx_timer_sync_tick_->timer_sync_ticks(); }
 
     // The script clock (firing_page_script.cpp).
     completion<void> on_script_arm_disarm_button_pressed();
@@ -258,7 +260,6 @@ private:
     std::atomic<std::uint64_t> disarm_count_{0};
     std::atomic<std::uint32_t> material_flags_{0xFFFFFFFFU};
     std::atomic<std::uint32_t> position_flags_{0xFFFFFFFFU};
-    std::atomic<std::int32_t> tx_timer_sync_ticks_{0};
 
     // Only the tick thread.
     std::int32_t overrides_rate_limit_ = 0;
@@ -273,6 +274,8 @@ private:
     bool igniter_used_ignore_events_ = false;
     double manual_firing_last_clock_ = 0.0;
     DataModels::pin_board_state pb_state_;
+    // Counted by the tick, announced on the UI thread.
+    std::shared_ptr<DataModels::timer_sync_tick> tx_timer_sync_tick_ = std::make_shared<DataModels::timer_sync_tick>();
 
     // Each guards itself.
     computer_fire_timer manual_firing_clock_;

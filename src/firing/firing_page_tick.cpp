@@ -32,7 +32,8 @@ std::tm local_time(std::int64_t wall_ms)
 
 void FiringPage::tx_timer_handler()
 {
-    ++tx_timer_sync_ticks_;
+    tx_timer_sync_tick_->count_tick();
+    post(ui_dispatcher::priority::normal, [tick = tx_timer_sync_tick_] { tick->announce_ticks(); });
     bool armed = false;
     bool script_set_up = false;
     bool clock_changed = false;

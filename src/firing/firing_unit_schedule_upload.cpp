@@ -28,6 +28,15 @@ struct resume_through {
     void await_resume() const noexcept {}
 };
 
+// Throws before the first await, so a caller finds the refusal in the result at once.
+void check_schedule_unit(const DataModels::firing_unit& unit, const firing_unit_schedule& schedule)
+{
+    if (schedule.unit_address != unit.unit_address()) {
+        throw std::invalid_argument("the schedule of unit address " + std::to_string(schedule.unit_address + 1U) +
+                                    " cannot go to unit address " + std::to_string(unit.unit_address() + 1U));
+    }
+}
+
 }  // namespace
 
 content_dialog_request schedule_upload_failed_dialog(std::uint16_t unit_address)
@@ -77,10 +86,7 @@ completion<schedule_install_outcome> firing_unit_schedule_install_checked(std::s
                                                                           ui_dispatcher& ui,
                                                                           schedule_install_cancelled cancelled)
 {
-    if (schedule.unit_address != unit->unit_address()) {
-        throw std::invalid_argument("the schedule of unit address " + std::to_string(schedule.unit_address + 1U) +
-                                    " cannot go to unit address " + std::to_string(unit->unit_address() + 1U));
-    }
+    check_schedule_unit(*unit, schedule);
     for (std::size_t cue = 0; cue < schedule.safety_groups.size(); ++cue) {
         const auto& groups = schedule.safety_groups[cue];
         unit->set_cue_safety_groups(static_cast<std::int32_t>(cue), groups.material, groups.position);
@@ -117,6 +123,7 @@ completion<bool> firing_unit_schedule_install(std::shared_ptr<DataModels::firing
                                               firing_unit_schedule schedule, content_dialog_service& dialogs,
                                               ui_dispatcher& ui)
 {
+    check_schedule_unit(*unit, schedule);
     const auto outcome = co_await firing_unit_schedule_install_checked(std::move(unit), std::move(schedule), dialogs,
                                                                        ui, {})
                              .resume_on(ui);

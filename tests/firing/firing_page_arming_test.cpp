@@ -312,5 +312,29 @@ TEST_F(arming_fixture, a_disarm_while_a_dialog_is_open_ends_arming_and_a_later_r
     bench.arm();
 }
 
+TEST(firing_page_statistics, a_poll_of_every_unit_recounts_once_per_ui_turn)
+{
+    firing_page_bench bench;
+    std::vector<std::shared_ptr<scripted_firing_unit>> units;
+    for (std::uint16_t address = 0; address < 40; ++address) {
+        units.push_back(bench.add_unit(address, address));
+    }
+    EXPECT_EQ(bench.view.texts["units_total_text_block"], "40");
+    const auto before = bench.view.text_writes["units_total_text_block"];
+    for (const auto& unit : units) {
+        unit->set_logging_mode(true);
+        unit->set_battery_test_counter(1);
+    }
+    EXPECT_EQ(bench.view.text_writes["units_total_text_block"], before);  // nothing yet
+    bench.ui.run_until_idle();
+    EXPECT_EQ(bench.view.text_writes["units_total_text_block"], before + 1);
+    EXPECT_EQ(bench.view.texts["units_logging_text_block"], "40");
+    // A unit leaving takes its entry with it.
+    bench.firing_units.remove(units.front());
+    bench.ui.run_until_idle();
+    EXPECT_EQ(bench.view.texts["units_total_text_block"], "39");
+    EXPECT_EQ(bench.page->firing_units_test_data().size(), 39U);
+}
+
 }  // namespace
 }  // namespace Skorvan

@@ -253,7 +253,8 @@ TEST(firing_page_tick_threads, random_disarms_and_rearms_never_let_an_arm_follow
             ++runs_checked;
         }
     }
-    EXPECT_GE(runs_checked, 39);
+    // An ARM still queued when its round's disarm came is withdrawn, so some rounds show none.
+    EXPECT_GE(runs_checked, 20);
     ui.run_until_idle();
     mux.stop();
     ui.run_until_idle();

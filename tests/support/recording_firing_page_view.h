@@ -23,6 +23,7 @@ class recording_firing_page_view final : public firing_page_view_interface {
 public:
     void set_text(std::string_view element, std::string text) override
     {
+        ++text_writes[std::string(element)];
         auto& last = texts[std::string(element)];
         if (last != text || !history_.contains(element)) {
             history_[std::string(element)].push_back(text);
@@ -58,6 +59,7 @@ public:
     std::uint32_t foreground(std::string_view element) const { return find(foregrounds, element, std::uint32_t{0}); }
 
     std::map<std::string, std::string, std::less<>> texts;
+    std::map<std::string, int, std::less<>> text_writes;
     std::map<std::string, std::uint32_t, std::less<>> foregrounds;
     std::map<std::string, bool, std::less<>> enabled_;
     std::map<std::string, std::string, std::less<>> tooltips;
