@@ -1,0 +1,99 @@
+// The firing page arming real unit models over the firing bench: a control interface unit on a
+// pseudo-terminal relaying to simulated firing units.
+
+#include "firing/firing_page.h"
+#include "firing/fsk_timecode_mux.h"
+#include "firing/smpte_timecode_mux.h"
+#include "support/firing_rig.h"
+#include "support/recording_firing_page_view.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace Skorvan {
+namespace {
+
+using testing::firing_frame;
+using testing::firing_rig;
+namespace sim_fu_packet = testing::sim_fu_packet;
+namespace sim_fu_state = testing::sim_fu_state;
+
+std::shared_ptr<DataModels::fire_file> show_on(std::initializer_list<std::pair<std::uint16_t, std::int32_t>> cues)
+{
+    auto file = std::make_shared<DataModels::fire_file>();
+    file->firing_pulse = 0.05;
+    file->set_cues(std::make_shared<observable_collection<DataModels::fire_file_cue>>());
+    for (const auto& [address, cue] : cues) {
+        auto content = std::make_shared<DataModels::fire_file_cue_content>();
+        content->set_firing_address(address);
+        content->set_cue(cue);
+        content->cue_time = 20.0;
+        file->cues()->add(std::make_shared<DataModels::fire_file_cue>(content));
+    }
+    return file;
+}
+
+TEST(firing_page_on_rig, until_completion_units_get_only_setup_traffic_then_three_arm_and_one_a_second)
+{
+    firing_rig rig;
+    testing::manual_wait_clock tick_clock;
+    observable_collection<DataModels::interface_unit> interface_units;
+    // The rig owns its control interface unit; the list only points at it.
+    interface_units.add(std::shared_ptr<DataModels::interface_unit>(rig.ciu.unit.get(), [](DataModels::interface_unit*) {}));
+    fsk_timecode_mux fsk{rig.log};
+    smpte_timecode_mux smpte{rig.log};
+    testing::recording_firing_page_view view;
+    FiringPage page({rig.log, rig.mux, rig.firing_units, interface_units, fsk, smpte, rig.ui(), rig.dialogs,
+                     tick_clock, rig.monotonic, rig.wall, &rig.audio, nullptr, {}});
+    page.attach_view(&view);
+    rig.add_vantor(0, 0);
+    rig.add_quellix(1, 1);
+    auto ciu_status = rig.ciu.sim_unit().status();
+    ciu_status.arm_lock = 1;  // the control unit's key is turned
+    rig.ciu.sim_unit().set_status(ciu_status);
+    ASSERT_TRUE(page.firing_file_install(show_on({{0, 0}, {1, 2}})));
+    for (int i = 0; i < 10; ++i) {
+        page.tx_timer_handler();  // a periodic DISARM while disarmed
+    }
+    rig.dialogs.script(content_dialog_result::none);  // untested cues count as failed: "Ignore"
+    page.on_arm_disarm_button_pressed();
+    ASSERT_TRUE(rig.ui().run_until([&] { return page.system_armed() || rig.dialogs.open_count() > 0; }));
+    ASSERT_TRUE(page.system_armed()) << "a dialog is open: " << rig.dialogs.shown().back().title;
+    for (int i = 0; i < 10; ++i) {
+        page.tx_timer_handler();
+    }
+    ASSERT_TRUE(rig.barrier());
+    rig.ui().run_until_idle();
+
+    const auto frames = rig.frames();
+    const std::set<std::uint8_t> setup{static_cast<std::uint8_t>(COMMS_PACKET_TYPE_STATUS_GET),
+                                       sim_fu_packet::schedules_clear_all, sim_fu_packet::schedule_add,
+                                       sim_fu_packet::groups, sim_fu_packet::disarm, sim_fu_packet::master_overrides};
+    std::size_t first_arm = frames.frames().size();
+    for (std::size_t i = 0; i < frames.frames().size(); ++i) {
+        const auto& f = frames.frames()[i];
+        if (f.packet_type == sim_fu_packet::arm) {
+            first_arm = i;
+            break;
+        }
+        EXPECT_TRUE(setup.contains(f.packet_type)) << "packet " << int(f.packet_type) << " before the first ARM";
+    }
+    ASSERT_LT(first_arm + 2, frames.frames().size());
+    EXPECT_EQ(frames.frames()[first_arm + 1].packet_type, sim_fu_packet::arm);
+    EXPECT_EQ(frames.frames()[first_arm + 2].packet_type, sim_fu_packet::arm);
+    EXPECT_EQ(frames.count(sim_fu_packet::arm), 4U);
+    EXPECT_EQ(frames.count(sim_fu_packet::schedule_add), 2U);
+    EXPECT_EQ(frames.count(sim_fu_packet::disarm), 1U);
+    EXPECT_EQ(rig.sim_unit(0).status().app_state, sim_fu_state::armed);
+    EXPECT_EQ(rig.sim_unit(1).status().app_state, sim_fu_state::armed);
+
+    page.system_disarm();
+    ASSERT_TRUE(rig.barrier());
+    EXPECT_EQ(rig.sim_unit(0).status().app_state, sim_fu_state::disarmed);
+    EXPECT_TRUE(rig.frames().after_first(sim_fu_packet::disarm, sim_fu_packet::arm).size() >= 3U);
+    rig.ui().run_until_idle();
+}
+
+}  // namespace
+}  // namespace Skorvan
