@@ -95,5 +95,53 @@ TEST(firing_page_on_rig, until_completion_units_get_only_setup_traffic_then_thre
     rig.ui().run_until_idle();
 }
 
+TEST(firing_page_on_rig, a_silent_unit_asks_the_operator_and_the_disarm_queued_behind_its_poll_still_goes_out)
+{
+    using namespace std::chrono_literals;
+    firing_rig rig;
+    testing::manual_wait_clock tick_clock;
+    observable_collection<DataModels::interface_unit> interface_units;
+    interface_units.add(std::shared_ptr<DataModels::interface_unit>(rig.ciu.unit.get(), [](DataModels::interface_unit*) {}));
+    fsk_timecode_mux fsk{rig.log};
+    smpte_timecode_mux smpte{rig.log};
+    FiringPage page({rig.log, rig.mux, rig.firing_units, interface_units, fsk, smpte, rig.ui(), rig.dialogs,
+                     tick_clock, rig.monotonic, rig.wall, &rig.audio, nullptr, {}});
+    rig.add_vantor(4, 4);
+    auto ciu_status = rig.ciu.sim_unit().status();
+    ciu_status.arm_lock = 1;
+    rig.ciu.sim_unit().set_status(ciu_status);
+    rig.sim_unit(4).set_faults(testing::sim_unit_faults::deaf());
+
+    page.on_arm_disarm_button_pressed();
+    const auto is_poll_of_unit = [](const firing_frame& f) {
+        return f.packet_type == static_cast<std::uint8_t>(COMMS_PACKET_TYPE_STATUS_GET) && f.address == 4;
+    };
+    ASSERT_TRUE(rig.ui().run_until([&] { return rig.frames().count(is_poll_of_unit) >= 1; }));
+    for (int i = 0; i < 10; ++i) {
+        page.tx_timer_handler();  // its DISARM waits behind the poll's first reply wait
+    }
+    for (int step = 0; step < 200 && rig.dialogs.open_count() == 0; ++step) {
+        rig.clock.advance(100ms);
+        rig.ui().run_until([&] { return rig.dialogs.open_count() > 0; }, 20ms);
+    }
+    ASSERT_EQ(rig.dialogs.open_count(), 1U);
+    EXPECT_EQ(rig.dialogs.shown().back().title, "Communication error.");
+    EXPECT_EQ(rig.dialogs.shown().back().content, "Unit address (UA): 5 is not responding.");
+    ASSERT_TRUE(rig.barrier());
+    std::vector<std::uint8_t> order;
+    const auto log = rig.frames();
+    for (const auto& f : log.frames()) {
+        if (is_poll_of_unit(f) || f.packet_type == sim_fu_packet::disarm) {
+            order.push_back(f.packet_type);
+        }
+    }
+    const auto poll = static_cast<std::uint8_t>(COMMS_PACKET_TYPE_STATUS_GET);
+    EXPECT_EQ(order, (std::vector<std::uint8_t>{poll, sim_fu_packet::disarm, poll, poll}));
+    rig.dialogs.answer_open(content_dialog_result::secondary);  // "Abort"
+    rig.ui().run_until_idle();
+    EXPECT_FALSE(page.system_armed());
+    EXPECT_FALSE(page.arming());
+}
+
 }  // namespace
 }  // namespace Skorvan
