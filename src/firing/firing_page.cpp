@@ -129,6 +129,7 @@ bool FiringPage::firing_file_install(std::shared_ptr<DataModels::fire_file> file
     for (const auto& entry : firing_units_test_data_) {
         entry->set_firing_file(firing_file_);
     }
+    init_active_firing_list();
     update_statistics();
     ui_controls_state_set(false);
     return true;

@@ -38,6 +38,7 @@
 #include "model/debug_log.h"
 #include "model/fire_file.h"
 #include "model/fire_timer.h"
+#include "model/firing_file_time_line_view_data.h"
 #include "model/observable_collection.h"
 #include "model/time_source.h"
 #include "model/timer_sync_tick.h"
@@ -183,6 +184,11 @@ public:
     void ui_controls_state_set(bool script_clock_runs);
     void on_material_safety_group_selection_changed(const std::vector<std::int32_t>& group_numbers);
     void on_position_safety_group_selection_changed(const std::vector<std::int32_t>& group_numbers);
+    void init_active_firing_list();
+    void timer_update_active_firing_list(double time);
+    void safety_group_update_active_firing_list();
+    // The active firing list in the order it is shown: by fire time, ties in show order.
+    std::vector<std::shared_ptr<DataModels::firing_file_time_line_view_data>> active_firing_list() const;
     std::uint32_t material_script_safety_group_flags() const { return material_flags_.load(); }
     std::uint32_t position_script_safety_group_flags() const { return position_flags_.load(); }
     std::uint8_t master_logging_mode() const { return master_logging_mode_.load(); }
@@ -248,6 +254,11 @@ private:
     subscription cue_ignore_hook_;
     subscription cue_remap_hook_;
     std::map<const DataModels::firing_unit*, subscription> unit_hooks_;
+    observable_collection<DataModels::firing_file_time_line_view_data> active_firing_view_data_list_;
+    std::shared_ptr<observable_collection<DataModels::material_safety_group_item>> material_script_firing_safety_groups_ =
+        std::make_shared<observable_collection<DataModels::material_safety_group_item>>();
+    std::shared_ptr<observable_collection<DataModels::position_safety_group_item>> position_script_firing_safety_groups_ =
+        std::make_shared<observable_collection<DataModels::position_safety_group_item>>();
     // Units the last completed arming left with the whole show.
     std::map<const DataModels::firing_unit*, bool> unit_complete_;
 

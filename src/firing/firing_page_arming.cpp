@@ -434,6 +434,7 @@ void FiringPage::system_disarm()
     }
     firing_units_status_update();
     ui_controls_state_set(false);
+    init_active_firing_list();
     update_statistics();
 }
 

@@ -4,6 +4,7 @@
 #include "firing/firing_overall_state.h"
 #include "firing/firing_page.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -110,6 +111,7 @@ void FiringPage::on_material_safety_group_selection_changed(const std::vector<st
             send_arm_command({});
         }
     }
+    safety_group_update_active_firing_list();
 }
 
 void FiringPage::on_position_safety_group_selection_changed(const std::vector<std::int32_t>& group_numbers)
@@ -119,6 +121,66 @@ void FiringPage::on_position_safety_group_selection_changed(const std::vector<st
         for (int i = 0; i < 3; ++i) {
             send_arm_command({});
         }
+    }
+    safety_group_update_active_firing_list();
+}
+
+void FiringPage::init_active_firing_list()
+{
+    if (!firing_file_) {
+        return;
+    }
+    std::vector<std::shared_ptr<DataModels::firing_file_time_line_view_data>> items;
+    if (firing_file_->cues()) {
+        for (const auto& cue : *firing_file_->cues()) {
+            auto item = std::make_shared<DataModels::firing_file_time_line_view_data>();
+            item->ffc = cue;
+            item->firing_file = firing_file_;
+            item->material_safety_groups = material_script_firing_safety_groups_;
+            item->position_safety_groups = position_script_firing_safety_groups_;
+            item->firing_time = -1.0;
+            item->material_script_safety_group_flags = material_flags_.load();
+            item->position_script_safety_group_flags = position_flags_.load();
+            items.push_back(std::move(item));
+        }
+    }
+    // One reset for the whole list, as the view wants it.
+    active_firing_view_data_list_ = observable_collection<DataModels::firing_file_time_line_view_data>(items);
+}
+
+std::vector<std::shared_ptr<DataModels::firing_file_time_line_view_data>> FiringPage::active_firing_list() const
+{
+    auto sorted = active_firing_view_data_list_.items();
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a->fire_time() < b->fire_time(); });
+    return sorted;
+}
+
+void FiringPage::timer_update_active_firing_list(double time)
+{
+    std::vector<std::shared_ptr<DataModels::firing_file_time_line_view_data>> done;
+    for (const auto& item : active_firing_list()) {
+        if (item->fire_time() > time) {
+            break;
+        }
+        const auto& cue = item->ffc ? item->ffc->changes() : nullptr;
+        if (cue && time >= cue->cue_time + cue->material_duration) {
+            done.push_back(item);
+        } else if (item->safety_disabled()) {
+            done.push_back(item);
+        } else {
+            item->active_firing_update(time, material_flags_.load(), position_flags_.load());
+        }
+    }
+    for (const auto& item : done) {
+        active_firing_view_data_list_.remove(item);
+    }
+}
+
+void FiringPage::safety_group_update_active_firing_list()
+{
+    for (const auto& item : active_firing_view_data_list_) {
+        item->active_firing_update(-1.0, material_flags_.load(), position_flags_.load());
     }
 }
 

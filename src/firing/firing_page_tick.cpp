@@ -115,6 +115,7 @@ void FiringPage::high_priority_display(std::int64_t wall_ms, bool script_set_up,
     view_->set_text("script_clock_textbox", firing_clock_text(reading.time));
     if (reading.rate > 0.0) {
         view_->set_text("starts_in_text_box", "00:00:00:00");
+        timer_update_active_firing_list(reading.time);
         view_->set_text("first_lift_in_textbox", firing_clock_text(std::max(0.0, script_first_lift_time_ - reading.time)));
         view_->set_text("final_lift_in_textbox", firing_clock_text(std::max(0.0, script_final_lift_time_ - reading.time)));
         return;

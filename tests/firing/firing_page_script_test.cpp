@@ -136,3 +136,109 @@ TEST_F(script_clock, disarming_ends_script_firing_without_its_arm)
 
 }  // namespace
 }  // namespace Skorvan
+
+namespace Skorvan {
+namespace {
+
+std::shared_ptr<DataModels::fire_file> show_of(std::vector<std::tuple<double, double, std::uint32_t>> cues)
+{
+    auto file = std::make_shared<DataModels::fire_file>();
+    file->set_cues(std::make_shared<observable_collection<DataModels::fire_file_cue>>());
+    for (const auto& [time, duration, material_groups] : cues) {
+        auto content = std::make_shared<DataModels::fire_file_cue_content>();
+        content->cue_time = time;
+        content->material_duration = duration;
+        content->material_safety_group_assignments = material_groups;
+        file->cues()->add(std::make_shared<DataModels::fire_file_cue>(content));
+    }
+    return file;
+}
+
+TEST(active_firing_list, a_cue_is_updated_from_its_fire_time_and_dropped_when_done)
+{
+    testing::firing_page_bench bench;
+    ASSERT_TRUE(bench.page->firing_file_install(show_of({{20.0, 1.0, 0}, {10.0, 3.0, 0}})));
+    auto list = bench.page->active_firing_list();
+    ASSERT_EQ(list.size(), 2U);
+    EXPECT_EQ(list[0]->ffc->changes()->cue_time, 10.0);  // by fire time
+    bench.page->timer_update_active_firing_list(9.0);
+    EXPECT_EQ(list[0]->firing_time, -1.0);
+    bench.page->timer_update_active_firing_list(11.0);
+    EXPECT_EQ(list[0]->firing_time, 11.0);
+    EXPECT_EQ(list[1]->firing_time, -1.0);
+    bench.page->timer_update_active_firing_list(13.0);
+    list = bench.page->active_firing_list();
+    ASSERT_EQ(list.size(), 1U);
+    EXPECT_EQ(list[0]->ffc->changes()->cue_time, 20.0);
+}
+
+TEST(active_firing_list, a_cue_of_a_disabled_group_drops_when_its_time_comes)
+{
+    testing::firing_page_bench bench;
+    ASSERT_TRUE(bench.page->firing_file_install(show_of({{10.0, 1.0, 0x1}, {10.0, 1.0, 0}})));
+    bench.page->on_material_safety_group_selection_changed({});
+    EXPECT_EQ(bench.page->material_script_safety_group_flags(), 0U);
+    EXPECT_EQ(bench.page->active_firing_list().size(), 2U);
+    bench.page->timer_update_active_firing_list(10.5);
+    const auto list = bench.page->active_firing_list();
+    ASSERT_EQ(list.size(), 1U);
+    EXPECT_EQ(list[0]->ffc->changes()->material_safety_group_assignments, 0U);
+}
+
+TEST_F(script_clock, a_wall_clock_step_moves_no_arm_time)
+{
+    bench.page->script_arm({});  // starts at once: its dated start has come
+    bench.monotonic.advance(5s);
+    bench.page->send_arm_command({});
+    const auto before = bench.frames().back();
+    bench.wall.advance(1h);
+    bench.page->send_arm_command({});
+    const auto after = bench.frames().back();
+    EXPECT_EQ(comms_constants::comms_data_read_u32be(after.payload, 13),
+              comms_constants::comms_data_read_u32be(before.payload, 13));
+    EXPECT_EQ(comms_constants::comms_data_read_u32be(after.payload, 0),
+              comms_constants::comms_data_read_u32be(before.payload, 0));
+}
+
+struct fake_display_request final : display_request {
+    explicit fake_display_request(int& active) : active_(active) {}
+    void request_active() override { ++active_; }
+    void request_release() override { --active_; }
+    int& active_;
+};
+
+struct fake_display_factory final : display_request_factory {
+    std::unique_ptr<display_request> create() override
+    {
+        ++created;
+        if (fail) {
+            throw std::runtime_error("no display");
+        }
+        return std::make_unique<fake_display_request>(active);
+    }
+    int created = 0;
+    int active = 0;
+    bool fail = false;
+};
+
+TEST(firing_page_display, showing_keeps_the_display_on_and_hiding_releases_it)
+{
+    testing::firing_page_bench bench;
+    fake_display_factory factory;
+    FiringPage page({bench.log, bench.mux, bench.firing_units, bench.interface_units, bench.fsk, bench.smpte, bench.ui,
+                     bench.dialogs, bench.tick_clock, bench.monotonic, bench.wall, nullptr, &factory, {}});
+    page.becomes_active();
+    EXPECT_EQ(factory.active, 1);
+    page.becomes_inactive();
+    EXPECT_EQ(factory.active, 0);
+    page.becomes_active();
+    EXPECT_EQ(factory.created, 2);
+    page.becomes_inactive();
+    factory.fail = true;
+    page.becomes_active();  // logged, nothing held
+    page.becomes_inactive();
+    EXPECT_EQ(factory.active, 0);
+}
+
+}  // namespace
+}  // namespace Skorvan
