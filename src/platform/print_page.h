@@ -21,6 +21,13 @@ public:
     virtual void set_size(double width, double height) = 0;
 };
 
+// A sheet's own elements as the platform lays them out and paints them (in the Qt application a
+// QWidget tree). Only platform code looks inside.
+class print_element {
+public:
+    virtual ~print_element() = default;
+};
+
 class print_page {
 public:
     virtual ~print_page() = default;
@@ -32,6 +39,9 @@ public:
     // The sheet has left the live layout (its canvas removed it): it lets go of what it shows, so
     // a finished job keeps no references to the host's lists.
     virtual void unloaded() = 0;
+    // The sheet's element tree for the platform's canvas and print document; null for a sheet that
+    // only exists in tests.
+    virtual print_element* platform_element() { return nullptr; }
 };
 
 // A hidden area of the host page that holds the sheets of the current job, so they take part in

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace Skorvan {
+
+class print_element;
+
+// What a report page frame holds below its header: one of the seven report grids
+// (report_grid_body) or the printed site plan.
+class print_report_body {
+public:
+    virtual ~print_report_body() = default;
+
+    // The elements the frame puts into its "report_body"; null for a body that only exists in
+    // tests.
+    virtual print_element* body_element() = 0;
+    // The page left the live layout: the body lets go of what it shows.
+    virtual void print_body_report_unloaded() = 0;
+};
+
+}  // namespace Skorvan
