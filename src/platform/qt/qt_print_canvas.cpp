@@ -29,8 +29,8 @@ void activate_layouts(QWidget& root)
         QWidget* widget = waiting.front();
         waiting.pop_front();
         widget->ensurePolished();
+        // Only a layout whose contents or room changed is done again.
         if (QLayout* layout = widget->layout()) {
-            layout->invalidate();
             layout->activate();
         }
         for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -1,12 +1,52 @@
 #include "printing/qt/qt_print_body_view.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace Skorvan {
+
+namespace {
+
+constexpr int cell_padding = 4;
+
+// Column headers in flat colours drawn as shapes: the style's own header pictures would print as
+// bitmaps.
+class flat_header final : public QHeaderView {
+public:
+    explicit flat_header(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        QFont bold = font();
+        bold.setBold(true);
+        setFont(bold);
+    }
+
+    QSize sectionSizeFromContents(int logical_index) const override
+    {
+        const QString text = model() != nullptr ? model()->headerData(logical_index, orientation()).toString() : QString();
+        return {fontMetrics().horizontalAdvance(text) + 2 * cell_padding, height()};
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical_index) const override
+    {
+        painter->save();
+        painter->fillRect(rect, QColor(0xe6, 0xe6, 0xe6));
+        painter->setPen(QColor(0x9a, 0x9a, 0x9a));
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->setPen(QColor(0x60, 0x60, 0x60));
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->setPen(Qt::black);
+        const QString text = model()->headerData(logical_index, orientation()).toString();
+        painter->drawText(rect.adjusted(cell_padding, 0, -cell_padding, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter->restore();
+    }
+};
+
+}  // namespace
 
 qt_print_body_view::qt_print_body_view()
 {
@@ -25,11 +65,7 @@ qt_print_body_view::qt_print_body_view()
     grid->setFocusPolicy(Qt::NoFocus);
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setWordWrap(false);
-    // Flat colours, drawn as shapes: the style's own header pictures would print as bitmaps.
-    grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: #9a9a9a; }"
-                                       "QHeaderView::section { background: #e6e6e6; color: black; border: none;"
-                                       " border-right: 1px solid #9a9a9a; border-bottom: 1px solid #606060;"
-                                       " padding-left: 4px; padding-right: 4px; font-weight: bold; }"));
+    grid->setHorizontalHeader(new flat_header(grid));
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setMinimumSectionSize(1);
