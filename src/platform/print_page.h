@@ -4,9 +4,11 @@
 // is a tree of elements (in the Qt application a QWidget tree whose objectNames are the element
 // names); the pipeline only sizes the sheet and its "body_grid" and never looks further inside.
 //
-// The report pages, the label sheets and the printed site plan implement print_page; the Qt
-// implementations also derive from qt_print_page (platform/qt) so the Qt print document can paint
-// them. Tests use small fakes.
+// The report pages (print_report) implement print_page; the label sheets and the printed site
+// plan do too: a label sheet is a print_page of its own whose "body_grid" holds the label cells,
+// and the site plan is a print_report holding a site-plan body. In the Qt application a page's
+// platform_element() is a qt_print_element (platform/qt) whose widget the canvas lays out and
+// the print document paints; tests use tests/support/recording_print_canvas.h.
 
 #include <memory>
 

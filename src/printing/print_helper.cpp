@@ -217,7 +217,7 @@ void print_helper::post_process_pages()
 
 void print_helper::stop_pagination(const std::string& why) const
 {
-    dbg_log_.log("Print pagination stopped with " + std::to_string(print_preview_pages_.size()) + " pages: " + why);
+    dbg_log_.log("Print pagination stopped: " + why + "; pages kept: " + std::to_string(print_preview_pages_.size()));
 }
 
 void print_helper::get_print_preview_page(print_document& document, std::int32_t page_number)

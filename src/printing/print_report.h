@@ -3,6 +3,10 @@
 // The frame of every printed report page and of the printed site plan: the report's title, a
 // one-line description of the show, the page number, two logos and a body. A frame and its body
 // are made for one page of one pagination and live until the page leaves the printing canvas.
+//
+// Report pages come from make_report_page (report_jobs.h); the site plan page is a frame titled
+// "Site plan" given its own print_report_body, made on the same report view factory, and gets
+// page_number_set(1, 1) like any report page.
 
 #include "platform/print_page.h"
 #include "printing/print_report_body.h"

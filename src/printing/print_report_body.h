@@ -5,7 +5,8 @@ namespace Skorvan {
 class print_element;
 
 // What a report page frame holds below its header: one of the seven report grids
-// (report_grid_body) or the printed site plan.
+// (report_grid_body) or the printed site plan. A site-plan body gives the frame its own widget
+// (a qt_print_element in the Qt application) and releases its copied items when unloaded.
 class print_report_body {
 public:
     virtual ~print_report_body() = default;

@@ -338,7 +338,7 @@ TEST_F(print_helper_test, a_host_that_never_ends_is_stopped_at_the_page_limit_an
 
     EXPECT_THAT(printing.document().preview_page_counts, ElementsAre(print_helper::max_pages_per_job));
     EXPECT_EQ(printing.document().incomplete_reasons.size(), 1U);
-    EXPECT_THAT(lines, ElementsAre("Print pagination stopped with 2000 pages: the job reached 2000 pages"));
+    EXPECT_THAT(lines, ElementsAre("Print pagination stopped: the job reached 2000 pages; pages kept: 2000"));
 }
 
 TEST_F(print_helper_test, a_page_without_a_body_grid_ends_the_job_with_the_pages_made_so_far)
@@ -348,7 +348,7 @@ TEST_F(print_helper_test, a_page_without_a_body_grid_ends_the_job_with_the_pages
     testing::captured_log captured;
     paginate(3);
 
-    EXPECT_THAT(captured.lines(), ElementsAre("Print pagination stopped with 1 pages: a page has no body_grid"));
+    EXPECT_THAT(captured.lines(), ElementsAre("Print pagination stopped: a page has no body_grid; pages kept: 1"));
     EXPECT_THAT(printing.document().preview_page_counts, ElementsAre(1));
     EXPECT_THAT(host.calls, ElementsAre("get first", "populate p1", "get after p1", "post p1 0 of 1"));
 }
@@ -364,7 +364,7 @@ TEST_F(print_helper_test, a_throwing_host_ends_the_job_with_the_pages_made_so_fa
     testing::captured_log captured;
     paginate(3);
 
-    EXPECT_THAT(captured.lines(), ElementsAre("Print pagination stopped with 1 pages: the host failed: view gone"));
+    EXPECT_THAT(captured.lines(), ElementsAre("Print pagination stopped: the host failed: view gone; pages kept: 1"));
     EXPECT_THAT(printing.document().preview_page_counts, ElementsAre(1));
     printing.document().request_all_pages();
     EXPECT_THAT(printing.document().added_pages, ElementsAre(host.made[0].get()));

@@ -3,7 +3,8 @@
 // A print manager that runs each job straight into a PDF file, with no dialog: one pagination on
 // a high-resolution PDF printer of the chosen paper, then the task ends submitted (or failed when
 // the file cannot be written). Tests print reports and label sheets through it and read the file
-// back with pdfinfo and pdftotext.
+// back with pdfinfo and pdftotext. Borderless label sheets print to the paper's edge here as on
+// the preview's printer.
 
 #include "platform/print_manager.h"
 

@@ -8,17 +8,6 @@
 
 namespace Skorvan {
 
-QWidget* widget_of(print_element* element)
-{
-    auto* qt_element = dynamic_cast<qt_print_element*>(element);
-    return qt_element == nullptr ? nullptr : qt_element->element_widget();
-}
-
-QWidget* widget_of(print_page& page)
-{
-    return widget_of(page.platform_element());
-}
-
 namespace {
 
 // Parents first, so each layout runs inside the geometry its parent's layout just gave it.

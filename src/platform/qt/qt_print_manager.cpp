@@ -3,7 +3,6 @@
 #include "platform/qt/qt_print_document.h"
 #include "platform/qt/qt_print_job.h"
 
-#include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
