@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/page_services.h"
+#include "printing/print_support.h"
 #include "shell/top_page_factory.h"
+#include "unit_pages/qt/qt_unit_log_view_page_factory.h"
 
 class QWidget;
 
@@ -36,6 +38,9 @@ private:
 
     QWidget* owner_;
     page_services services_;
+    // Until the label sheets exist, the application cannot print.
+    no_print_support printing_;
+    qt_unit_log_view_page_factory log_viewers_;
 };
 
 }  // namespace Skorvan
