@@ -23,7 +23,13 @@
 namespace Skorvan::testing {
 
 struct brannock_rig {
-    explicit brannock_rig(unit_protocol_mux& shared_mux) : firing_mux(shared_mux) { create(); }
+    // `unit_clock` times the unit's own reply waits; a manual one lets a test run out a unit that
+    // stopped answering without waiting in real time.
+    explicit brannock_rig(unit_protocol_mux& shared_mux, waitable_time_source& unit_clock = waitable_time_source::system())
+        : firing_mux(shared_mux), unit_clock_(unit_clock)
+    {
+        create();
+    }
 
     ~brannock_rig()
     {
@@ -38,7 +44,7 @@ struct brannock_rig {
     void create()
     {
         unit = std::make_unique<DataModels::brannock>(log, serial_port_device_info{sim.port_path(), "Skorvan CIU", true},
-                                                      firing_mux, ui);
+                                                      firing_mux, ui, unit_clock_);
     }
 
     simulated_brannock& sim_unit() { return sim.interface_unit_as<simulated_brannock>(); }
@@ -84,6 +90,7 @@ struct brannock_rig {
     pumped_ui_dispatcher ui{ui_clock};
     unit_simulator sim{std::make_unique<simulated_brannock>(), ui_clock};
     unit_protocol_mux& firing_mux;
+    waitable_time_source& unit_clock_;
     std::unique_ptr<DataModels::brannock> unit;
     unsigned probe_count = 0;
 };
