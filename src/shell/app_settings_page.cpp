@@ -97,6 +97,11 @@ AppSettingsPage::~AppSettingsPage()
     if (print_help) {
         print_help->unregister();
     }
+    work_gate_->close();
+    work_gate_->wait_idle();
+    for (const auto& work : viewer_work_) {
+        work.wait();
+    }
 }
 
 void AppSettingsPage::becomes_active()

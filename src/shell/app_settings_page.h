@@ -5,6 +5,7 @@
 // unit log files opened in viewers of the page's own navigation view, and FSK timecode tracks
 // written as WAV files. Plain logic over a view interface; every handler runs on the UI thread.
 
+#include "devices/background_work_gate.h"
 #include "devices/unit_log_content.h"
 #include "model/application_settings.h"
 #include "model/debug_log.h"
@@ -82,7 +83,9 @@ public:
     AppSettingsPage(debug_log& dbg_log, DataModels::calibration_activation& calib_activation,
                     DataModels::application_settings& app_settings, app_settings_page_view_interface& view,
                     app_settings_page_services services);
-    // Destroys the open viewers and unregisters the print driver.
+    // Destroys the open viewers, unregisters the print driver and waits for the background work
+    // still running (a track being written, a viewer merging), which would post to a UI thread
+    // that ends with the page.
     ~AppSettingsPage() override;
     AppSettingsPage(const AppSettingsPage&) = delete;
     AppSettingsPage& operator=(const AppSettingsPage&) = delete;
@@ -158,6 +161,9 @@ private:
     std::unique_ptr<print_helper_driver> print_help;
     std::shared_ptr<label_page_interface> label_page;
     std::vector<std::shared_ptr<unit_log_view_page>> viewers_;
+    // The background work of every viewer opened, closed ones included, until it has ended.
+    std::vector<completion<void>> viewer_work_;
+    std::shared_ptr<background_work_gate> work_gate_ = std::make_shared<background_work_gate>();
     int running_generations_ = 0;
     // Continuations check it after every wait: the page may be gone when a picker or task ends.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -139,6 +139,8 @@ void AppSettingsPage::add_log_viewer(unit_log_content content)
     item.icon_font_family = std::string(settings_icon_font);
     item.icon_glyph = log_viewer_item_glyph;
     view_.insert_nav_item(view_.nav_view().items().size(), std::move(item), navigation_page{viewer.page.get(), viewer.widget});
+    std::erase_if(viewer_work_, [](const completion<void>& work) { return work.ready(); });
+    viewer_work_.push_back(viewer.page->background_work_ended());
     viewers_.push_back(std::move(viewer.page));
 }
 
@@ -187,7 +189,9 @@ completion<AppSettingsPage::fsk_track_result> AppSettingsPage::write_fsk_track(s
                                                                                std::filesystem::path file)
 {
     const debug_log& log = dbg_log;
-    return run_on<fsk_track_result>(services_.background, [&log, ff_id, duration_s, file = std::move(file)] {
+    // Held until the result has been handed on to the UI thread.
+    auto pass = std::make_shared<background_work_gate::pass>(background_work_gate::enter(work_gate_));
+    return run_on<fsk_track_result>(services_.background, [&log, ff_id, duration_s, file = std::move(file), pass] {
         std::vector<std::int16_t> samples;
         try {
             fsk_timecode generator(log);

@@ -54,6 +54,7 @@ completion<void> unit_log_view_page::background_work(std::shared_ptr<unit_log_vi
         // The status line keeps its last text and the web view stays empty; the page stays closable.
         dbg_log.log(std::string("unit_log_view_page: showing the log failed: ") + error.what());
     }
+    ended_.set_value({});
     (void)self;  // held to here, so the page outlives its own background work
 }
 

@@ -67,6 +67,9 @@ public:
     void retrieve_update(std::int32_t progress) override;
     void html_get_update(std::int32_t progress) override;
 
+    // Completes once the background work has ended and posted its last change; it never fails.
+    completion<void> background_work_ended() const { return ended_.get_completion(); }
+
     // Handlers of the widgets, on the UI thread.
     void log_web_view_NavigationStarting();
     void log_web_view_NavigationCompleted();
@@ -85,6 +88,7 @@ private:
     executor& work_;
     // Made and used by the background work only.
     std::shared_ptr<unit_log> log;
+    completion_source<void> ended_;
     bool destroyed_ = false;  // UI thread only
 };
 

@@ -32,9 +32,10 @@ protected:
     }
     ~AppSettingsPageView() override
     {
-        view.reset();
+        // The page waits for its background work when it goes.
         while (work.run_all() + ui.run_until_idle() > 0) {
         }
+        view.reset();
     }
 
     template <class Widget>
