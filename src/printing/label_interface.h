@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/print_page.h"
+#include "printing/print_element.h"
 
 #include <memory>
 

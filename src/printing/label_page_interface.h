@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/print_page.h"
 #include "printing/label_interface.h"
-#include "printing/print_page.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,60 +1,57 @@
 #pragma once
 
-// The contract between the print pipeline and a page that prints (its host). While the system
-// print dialog runs, the pipeline asks the host for the pages of the job one after another, lets it
-// fill each page once the page has its size, and lets it finish every page once the page count is
-// known. Every operation gets the calling driver and the job's print id first.
+// The contract between the print pipeline (print_helper) and a page that prints (its host): the
+// pipeline asks the host for the pages of a job one after another, lets it fill each page once the
+// page has its size and has been laid out, lets it finish every page once the number of pages is
+// known, and tells it how the job ended.
+//
+// Hosts: the design page prints the reports, the label sheets and the site plan; the settings page
+// prints a test label sheet. The label sheets and the printed site plan are further print_page
+// implementations; their hosts page them through this same contract (one site-plan page; label
+// sheets while labels remain) and set borderless in print_helper_options_set.
+//
+// Every operation receives the calling pipeline and its current print id first. All run on the UI
+// thread except print_helper_completed, which may arrive on any thread: a host that touches the
+// pipeline, its pages or its views there posts that work to its UI dispatcher first.
 
+#include "platform/print_manager.h"
 #include "printing/print_helper_print_ids.h"
-#include "printing/print_page.h"
-#include "printing/print_task.h"
-#include "platform/completion.h"
 
+#include <cstdint>
 #include <memory>
-#include <string>
 
 namespace Skorvan {
 
-class print_helper_driver;
+class print_helper;
+class print_page;
 
 class print_helper_interface {
 public:
     virtual ~print_helper_interface() = default;
 
-    // The print task has ended; may be called on a thread other than the UI thread.
-    virtual void print_helper_completed(print_helper_driver& helper, print_helper_print_ids print_id,
+    // The print task has ended (printed, cancelled, abandoned or failed).
+    virtual void print_helper_completed(print_helper& helper, print_helper_print_ids print_id,
                                         print_task_completion completion) = 0;
-    // The next page of the job, or none when it has no further page. No previous page starts the
-    // job from its beginning.
-    virtual std::shared_ptr<print_page> print_helper_get_page(print_helper_driver& helper, print_helper_print_ids print_id,
-                                                              const std::shared_ptr<print_page>& previous) = 0;
-    // Fills a page that already has its size and layout; sizes in device-independent pixels.
-    virtual void print_helper_populate_page(print_helper_driver& helper, print_helper_print_ids print_id,
-                                            print_page& page, double printable_width, double printable_height,
-                                            const print_page_description& description,
-                                            const std::shared_ptr<print_page>& previous) = 0;
-    // Called for every page, in order, once all pages exist.
-    virtual void print_helper_post_process_page(print_helper_driver& helper, print_helper_print_ids print_id,
-                                                print_page& page, std::int32_t index, std::int32_t count) = 0;
-    // The host may set the new task's options before the dialog shows its preview.
-    virtual void print_helper_options_set(print_helper_driver& helper, print_helper_print_ids print_id,
-                                          print_task& task) = 0;
-};
 
-// One print driver (a print_helper) as its host drives it: it prints nothing until registered and
-// asked.
-class print_helper_driver {
-public:
-    virtual ~print_helper_driver() = default;
+    // The next page of the job, or null when it has no further page. The first call of a
+    // pagination passes no previous page: the host starts its job from the beginning. Every later
+    // call passes the page returned and filled just before.
+    virtual std::shared_ptr<print_page> print_helper_get_page(print_helper& helper, print_helper_print_ids print_id,
+                                                              print_page* previous_page) = 0;
 
-    // Registers with the platform's print manager of the current view, so the system print
-    // dialog can ask the host for pages.
-    virtual void register_with_print_manager() = 0;
-    // Removes every registration made by register_with_print_manager.
-    virtual void unregister() = 0;
-    // Keeps the title and id for the next print task and shows the system print dialog. A failure
-    // is written to the debug log, never shown, and the result still completes.
-    virtual completion<void> show_print_ui_async(std::string job_title, print_helper_print_ids print_id) = 0;
+    // Fill the page: it already has the sheet's size, is a child of the printing canvas and has
+    // been laid out. Sizes are device-independent pixels.
+    virtual void print_helper_populate_page(print_helper& helper, print_helper_print_ids print_id, print_page& page,
+                                            double printable_width, double printable_height,
+                                            const print_page_description& description, print_page* previous_page) = 0;
+
+    // Called for every page, in order, once all pages of the pagination exist.
+    virtual void print_helper_post_process_page(print_helper& helper, print_helper_print_ids print_id,
+                                                print_page& page, std::int32_t page_index,
+                                                std::int32_t page_count) = 0;
+
+    // The new task, before the dialog shows its preview: the host may set its options.
+    virtual void print_helper_options_set(print_helper& helper, print_helper_print_ids print_id, print_task& task) = 0;
 };
 
 }  // namespace Skorvan

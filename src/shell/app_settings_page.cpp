@@ -4,6 +4,7 @@
 #include "build_settings.h"
 #include "model/number_formatter.h"
 #include "model/number_parser.h"
+#include "printing/print_element.h"
 
 #include <algorithm>
 #include <utility>
@@ -109,16 +110,21 @@ void AppSettingsPage::becomes_active()
     if (ui_interface* shown = view_.nav_view().shown_page()) {
         shown->becomes_active();
     }
-    if (services_.printing.is_supported()) {
+    if (printing_supported()) {
         view_.set_test_print_visible(true);
-        print_help = services_.printing.create_print_helper(dbg_log, *this);
+        print_help = services_.test_prints->create_print_helper(dbg_log, *this, *services_.printing);
         if (print_help) {
-            print_help->register_with_print_manager();
+            print_help->register_for_printing();
         }
     } else {
         view_.set_test_print_visible(false);
         print_help.reset();
     }
+}
+
+bool AppSettingsPage::printing_supported() const
+{
+    return services_.printing != nullptr && services_.test_prints != nullptr && services_.printing->is_supported();
 }
 
 void AppSettingsPage::becomes_inactive()
@@ -237,7 +243,7 @@ completion<void> AppSettingsPage::test_print_pressed()
         co_return;
     }
     // The sheet takes its margins from the stored settings, not from the boxes.
-    auto sheet = services_.printing.create_label_page(selected_->label_type(), app_settings);
+    auto sheet = services_.test_prints->create_label_page(selected_->label_type(), app_settings);
     if (!sheet) {
         co_return;
     }
@@ -255,17 +261,37 @@ completion<void> AppSettingsPage::test_print_pressed()
         .resume_on(services_.dispatcher);
 }
 
-void AppSettingsPage::print_helper_completed(print_helper_driver&, print_helper_print_ids, print_task_completion) {}
+void AppSettingsPage::print_helper_completed(print_helper&, print_helper_print_ids, print_task_completion) {}
 
-std::shared_ptr<print_page> AppSettingsPage::print_helper_get_page(print_helper_driver&, print_helper_print_ids,
-                                                                   const std::shared_ptr<print_page>& previous)
+std::shared_ptr<print_page> AppSettingsPage::print_helper_get_page(print_helper&, print_helper_print_ids,
+                                                                   print_page* previous_page)
 {
-    // A test print has exactly one page.
-    return previous ? nullptr : label_page;
+    return test_print_page(previous_page);
 }
 
-void AppSettingsPage::print_helper_populate_page(print_helper_driver&, print_helper_print_ids, print_page& page, double,
-                                                 double, const print_page_description&, const std::shared_ptr<print_page>&)
+void AppSettingsPage::print_helper_populate_page(print_helper&, print_helper_print_ids, print_page& page, double, double,
+                                                 const print_page_description&, print_page*)
+{
+    fill_test_sheet(page);
+}
+
+void AppSettingsPage::print_helper_post_process_page(print_helper&, print_helper_print_ids, print_page&, std::int32_t,
+                                                     std::int32_t)
+{
+}
+
+void AppSettingsPage::print_helper_options_set(print_helper&, print_helper_print_ids, print_task& task)
+{
+    set_test_print_options(task);
+}
+
+std::shared_ptr<print_page> AppSettingsPage::test_print_page(const print_page* previous_page) const
+{
+    // A test print has exactly one page.
+    return previous_page != nullptr ? nullptr : label_page;
+}
+
+void AppSettingsPage::fill_test_sheet(print_page& page)
 {
     auto* sheet = dynamic_cast<label_page_interface*>(&page);
     if (sheet == nullptr) {
@@ -281,14 +307,9 @@ void AppSettingsPage::print_helper_populate_page(print_helper_driver&, print_hel
     }
 }
 
-void AppSettingsPage::print_helper_post_process_page(print_helper_driver&, print_helper_print_ids, print_page&,
-                                                     std::int32_t, std::int32_t)
+void AppSettingsPage::set_test_print_options(print_task& task)
 {
-}
-
-void AppSettingsPage::print_helper_options_set(print_helper_driver&, print_helper_print_ids, print_task& task)
-{
-    task.options.bordering = print_bordering::borderless;
+    task.options().set_bordering(print_bordering::borderless);
 }
 
 }  // namespace Skorvan

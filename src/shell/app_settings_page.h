@@ -16,11 +16,13 @@
 #include "platform/file_picker_service.h"
 #include "platform/ui_dispatcher.h"
 #include "platform/ui_interface.h"
+#include "platform/print_manager.h"
+#include "platform/print_page.h"
 #include "printing/label_page_interface.h"
 #include "printing/print_helper_interface.h"
-#include "printing/print_support.h"
 #include "shell/app_settings_page_view_interface.h"
 #include "shell/calibration_activation.h"
+#include "shell/test_print_support.h"
 #include "unit_pages/unit_log_view_page.h"
 #include "unit_pages/unit_log_view_page_events.h"
 #include "unit_pages/unit_log_view_page_factory.h"
@@ -41,7 +43,10 @@ struct app_settings_page_services {
     ui_dispatcher& dispatcher;
     content_dialog_service& dialogs;
     file_picker_service& pickers;
-    print_support& printing;
+    // The window's print manager, or none where the application cannot print.
+    print_manager* printing;
+    // The print pipeline and label sheets of the test print, or none while the application has none.
+    test_print_support* test_prints;
     unit_log_view_page_factory& log_viewers;
     const wall_time_source& wall_clock;
     // Where FSK tracks are generated and written, and log files read.
@@ -118,19 +123,25 @@ public:
     // FSK timecode tracks.
     completion<void> generate_fsk_pressed();
 
-    // The print host contract, called by the print driver during a test print.
-    void print_helper_completed(print_helper_driver& helper, print_helper_print_ids print_id,
+    // The print host contract, called by the print pipeline during a test print. The pipeline
+    // passed in is not needed: the page prints through its own `print_help`.
+    void print_helper_completed(print_helper& helper, print_helper_print_ids print_id,
                                 print_task_completion completion) override;
-    std::shared_ptr<print_page> print_helper_get_page(print_helper_driver& helper, print_helper_print_ids print_id,
-                                                      const std::shared_ptr<print_page>& previous) override;
-    void print_helper_populate_page(print_helper_driver& helper, print_helper_print_ids print_id, print_page& page,
+    std::shared_ptr<print_page> print_helper_get_page(print_helper& helper, print_helper_print_ids print_id,
+                                                      print_page* previous_page) override;
+    void print_helper_populate_page(print_helper& helper, print_helper_print_ids print_id, print_page& page,
                                     double printable_width, double printable_height,
-                                    const print_page_description& description,
-                                    const std::shared_ptr<print_page>& previous) override;
-    void print_helper_post_process_page(print_helper_driver& helper, print_helper_print_ids print_id, print_page& page,
-                                        std::int32_t index, std::int32_t count) override;
-    void print_helper_options_set(print_helper_driver& helper, print_helper_print_ids print_id,
-                                  print_task& task) override;
+                                    const print_page_description& description, print_page* previous_page) override;
+    void print_helper_post_process_page(print_helper& helper, print_helper_print_ids print_id, print_page& page,
+                                        std::int32_t page_index, std::int32_t page_count) override;
+    void print_helper_options_set(print_helper& helper, print_helper_print_ids print_id, print_task& task) override;
+
+    // What the host contract answers, apart from the pipeline that asks: the sheet of the last
+    // test print as the first and only page; the sheet filled with solid black label areas; the
+    // task set to print borderless.
+    std::shared_ptr<print_page> test_print_page(const print_page* previous_page) const;
+    void fill_test_sheet(print_page& page);
+    static void set_test_print_options(print_task& task);
 
     // The row the page works on, or none.
     const std::shared_ptr<DataModels::label_settings>& selected_label_settings() const { return selected_; }
@@ -140,6 +151,8 @@ private:
 
     void show_mark(settings_error_mark mark) { view_.set_mark_visible(mark, true); }
     bool take_access_code();
+    // The window can print and the application has the pipeline and sheets of a test print.
+    bool printing_supported() const;
     std::optional<std::array<double, 6>> read_adjustments();
     void store_adjustments(DataModels::label_settings& settings, const std::array<double, 6>& values);
     callback_awaiter<content_dialog_result> show_dismiss(std::string title, std::string content);
@@ -158,7 +171,7 @@ private:
     std::shared_ptr<DataModels::label_settings> selected_;
     std::string label_type_text_;
     subscription labels_hook_;
-    std::unique_ptr<print_helper_driver> print_help;
+    std::unique_ptr<test_print_pipeline> print_help;
     std::shared_ptr<label_page_interface> label_page;
     std::vector<std::shared_ptr<unit_log_view_page>> viewers_;
     // The background work of every viewer opened, closed ones included, until it has ended.

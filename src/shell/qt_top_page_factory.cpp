@@ -4,6 +4,8 @@
 #include "platform/thread_pool.h"
 #include "shell/not_available_page.h"
 #include "shell/qt/app_settings_page_view.h"
+#include "unit_pages/qt/qt_plain_device_page_factory.h"
+#include "unit_pages/qt/unit_list_pages.h"
 
 #include <utility>
 
@@ -20,17 +22,30 @@ navigation_page qt_top_page_factory::not_available(const char* title, std::strin
     return navigation_page{page, page};
 }
 
-navigation_page qt_top_page_factory::build_interface_units_page(debug_log&, DataModels::calibration_activation&,
-                                                                unit_protocol_mux&, fsk_timecode_mux&, smpte_timecode_mux&,
-                                                                interface_unit_list&)
+// The one place that chooses how the list pages make their units' device pages.
+std::unique_ptr<device_page_factory> qt_top_page_factory::make_device_page_factory(debug_log&,
+                                                                                   DataModels::calibration_activation&)
 {
-    return not_available("Interface units", "");
+    return std::make_unique<qt_plain_device_page_factory>();
 }
 
-navigation_page qt_top_page_factory::build_firing_units_page(debug_log&, DataModels::calibration_activation&,
-                                                             unit_protocol_mux&, firing_unit_list&)
+navigation_page qt_top_page_factory::build_interface_units_page(debug_log& dbg_log,
+                                                                DataModels::calibration_activation& calib_activation,
+                                                                unit_protocol_mux& firing_units_mux, fsk_timecode_mux& fsk_mux,
+                                                                smpte_timecode_mux& smpte_mux,
+                                                                interface_unit_list& interface_units)
 {
-    return not_available("Firing units", "");
+    return make_interface_units_page(owner_, services_, make_device_page_factory(dbg_log, calib_activation), dbg_log,
+                                     firing_units_mux, fsk_mux, smpte_mux, interface_units);
+}
+
+navigation_page qt_top_page_factory::build_firing_units_page(debug_log& dbg_log,
+                                                             DataModels::calibration_activation& calib_activation,
+                                                             unit_protocol_mux& firing_units_mux,
+                                                             firing_unit_list& firing_units)
+{
+    return make_firing_units_page(owner_, services_, make_device_page_factory(dbg_log, calib_activation), dbg_log,
+                                  firing_units_mux, firing_units);
 }
 
 navigation_page qt_top_page_factory::build_script_editing_page(debug_log&,
@@ -53,9 +68,11 @@ navigation_page qt_top_page_factory::build_app_settings_page(debug_log& dbg_log,
                                                              DataModels::calibration_activation& calib_activation,
                                                              DataModels::application_settings& app_settings)
 {
-    const app_settings_page_services page_services{services_.dispatcher, services_.dialogs,    services_.pickers,
-                                                   printing_,            log_viewers_,         wall_time_source::system(),
-                                                   thread_pool::shared()};
+    // The test print waits for the print pipeline and the label sheets; without them the page hides it.
+    test_print_support* const no_test_prints = nullptr;
+    const app_settings_page_services page_services{services_.dispatcher, services_.dialogs,       services_.pickers,
+                                                   services_.printing,   no_test_prints,          log_viewers_,
+                                                   wall_time_source::system(), thread_pool::shared()};
     auto* view = new app_settings_page_view(dbg_log, calib_activation, app_settings, page_services, owner_);
     return navigation_page{&view->page(), view};
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "platform/page_services.h"
-#include "printing/print_support.h"
 #include "shell/top_page_factory.h"
 #include "unit_pages/qt/qt_unit_log_view_page_factory.h"
+
+#include <memory>
 
 class QWidget;
 
 namespace Skorvan {
+
+class device_page_factory;
 
 // The application's top pages. A page whose subsystem is not part of the build yet is a plain
 // page saying it is not available; each page joins here with the constructor arguments it is
@@ -35,11 +38,12 @@ public:
 
 private:
     navigation_page not_available(const char* title, std::string display_name);
+    // How the list pages make the device page of each unit they find; each list page owns its own.
+    std::unique_ptr<device_page_factory> make_device_page_factory(debug_log& dbg_log,
+                                                                  DataModels::calibration_activation& calib_activation);
 
     QWidget* owner_;
     page_services services_;
-    // Until the label sheets exist, the application cannot print.
-    no_print_support printing_;
     qt_unit_log_view_page_factory log_viewers_;
 };
 

@@ -190,11 +190,9 @@ TEST(AppSettingsPageLabels, TheDebugLogNeverHoldsTheCode)
 
 class AppSettingsPageTestPrint : public ::testing::Test {
 protected:
-    testing::fake_print_support::driver_record& driver() { return *rig.printing.drivers.back(); }
-    print_helper_driver& any_driver() { return driver_stand_in; }
+    testing::fake_test_print_support::pipeline_record& pipeline() { return *rig.test_prints.pipelines.back(); }
 
     app_settings_page_rig rig;
-    testing::fake_print_support::driver driver_stand_in{std::make_shared<testing::fake_print_support::driver_record>()};
 };
 
 TEST_F(AppSettingsPageTestPrint, WithoutARowTheUserIsAskedToChooseOne)
@@ -207,23 +205,36 @@ TEST_F(AppSettingsPageTestPrint, WithoutARowTheUserIsAskedToChooseOne)
     EXPECT_EQ(rig.dialogs.shown()[0].title, "Print test labels.");
     EXPECT_EQ(rig.dialogs.shown()[0].content, "Select a label type");
     EXPECT_EQ(rig.dialogs.shown()[0].close_button_text, "Dismiss");
-    EXPECT_TRUE(rig.printing.sheets.empty());
+    EXPECT_TRUE(rig.test_prints.sheets.empty());
 }
 
-TEST_F(AppSettingsPageTestPrint, WithoutPrintingTheButtonIsCollapsedAndNothingReportsAPrint)
+// Printing takes a window that can print and the test print's pipeline and sheets.
+TEST(AppSettingsPageWithoutPrinting, TheButtonIsCollapsedAndNothingReportsAPrint)
 {
-    rig.printing.supported = false;
-    rig.page->becomes_active();
-    EXPECT_EQ(rig.view.test_print_visible, false);
-    EXPECT_TRUE(rig.printing.drivers.empty());
+    enum class missing { support_of_the_window, print_manager, test_print_support };
+    for (const missing what : {missing::support_of_the_window, missing::print_manager, missing::test_print_support}) {
+        SCOPED_TRACE(static_cast<int>(what));
+        app_settings_page_rig rig;
+        rig.window_printing.supported = what != missing::support_of_the_window;
+        if (what == missing::print_manager) {
+            rig.page_printing = nullptr;
+        }
+        if (what == missing::test_print_support) {
+            rig.page_test_prints = nullptr;
+        }
+        rig.make_page();
+        rig.page->becomes_active();
+        EXPECT_EQ(rig.view.test_print_visible, false);
+        EXPECT_TRUE(rig.test_prints.pipelines.empty());
 
-    rig.choose("Avery L7654");
-    rig.dialogs.script(content_dialog_result::none);
-    static_cast<void>(rig.page->test_print_pressed());
-    ASSERT_EQ(rig.dialogs.shown().size(), 1u);
-    EXPECT_EQ(rig.dialogs.shown()[0].title, "Print test labels.");
-    EXPECT_EQ(rig.dialogs.shown()[0].content, "Printing is not available.");
-    EXPECT_TRUE(rig.printing.sheets.empty());
+        rig.choose("Avery L7654");
+        rig.dialogs.script(content_dialog_result::none);
+        static_cast<void>(rig.page->test_print_pressed());
+        ASSERT_EQ(rig.dialogs.shown().size(), 1u);
+        EXPECT_EQ(rig.dialogs.shown()[0].title, "Print test labels.");
+        EXPECT_EQ(rig.dialogs.shown()[0].content, "Printing is not available.");
+        EXPECT_TRUE(rig.test_prints.sheets.empty());
+    }
 }
 
 TEST_F(AppSettingsPageTestPrint, AbortStartsNothingAndOkShowsThePrintDialog)
@@ -240,16 +251,16 @@ TEST_F(AppSettingsPageTestPrint, AbortStartsNothingAndOkShowsThePrintDialog)
     EXPECT_EQ(confirm.content, "Make sure printer is loaded with 1 x Avery L7654 pages.");
     EXPECT_EQ(confirm.primary_button_text, "OK");
     EXPECT_EQ(confirm.close_button_text, "Abort");
-    EXPECT_TRUE(driver().shown.empty());
+    EXPECT_TRUE(pipeline().shown.empty());
 
     rig.dialogs.script(content_dialog_result::primary);
     const auto done = rig.page->test_print_pressed();
     rig.ui.run_until_idle();
     EXPECT_TRUE(done.ready());
-    ASSERT_EQ(driver().shown.size(), 1u);
-    EXPECT_EQ(driver().shown[0].first, "Skorvan Firing unit test labels");
-    EXPECT_EQ(driver().shown[0].second, PRINT_ID_NONE);
-    EXPECT_EQ(rig.printing.sheets_settings, rig.app_settings.get());  // margins from the stored settings
+    ASSERT_EQ(pipeline().shown.size(), 1u);
+    EXPECT_EQ(pipeline().shown[0].first, "Skorvan Firing unit test labels");
+    EXPECT_EQ(pipeline().shown[0].second, PRINT_ID_NONE);
+    EXPECT_EQ(rig.test_prints.sheets_settings, rig.app_settings.get());  // margins from the stored settings
 }
 
 TEST_F(AppSettingsPageTestPrint, TheJobHasOneSheetFilledWithBlackAreasUntilItIsFull)
@@ -260,14 +271,14 @@ TEST_F(AppSettingsPageTestPrint, TheJobHasOneSheetFilledWithBlackAreasUntilItIsF
         rig.dialogs.script(content_dialog_result::primary);
         static_cast<void>(rig.page->test_print_pressed());
         rig.ui.run_until_idle();
-        print_helper_interface& host = *driver().host;
+        EXPECT_EQ(pipeline().host, rig.page.get());
 
-        const auto first = host.print_helper_get_page(any_driver(), PRINT_ID_NONE, nullptr);
-        ASSERT_EQ(first, rig.printing.sheets.back()) << type;
-        EXPECT_EQ(host.print_helper_get_page(any_driver(), PRINT_ID_NONE, first), nullptr) << type;
-        host.print_helper_populate_page(any_driver(), PRINT_ID_NONE, *first, 700, 1000, {}, nullptr);
+        const auto first = rig.page->test_print_page(nullptr);
+        ASSERT_EQ(first, rig.test_prints.sheets.back()) << type;
+        EXPECT_EQ(rig.page->test_print_page(first.get()), nullptr) << type;
+        rig.page->fill_test_sheet(*first);
 
-        const auto& sheet = *rig.printing.sheets.back();
+        const auto& sheet = *rig.test_prints.sheets.back();
         EXPECT_EQ(sheet.placed.size(), static_cast<std::size_t>(capacity)) << type;
         EXPECT_EQ(sheet.created, capacity + 1) << type;  // the refused one is made and dropped
         for (const auto& cell : sheet.placed) {
@@ -278,9 +289,9 @@ TEST_F(AppSettingsPageTestPrint, TheJobHasOneSheetFilledWithBlackAreasUntilItIsF
             EXPECT_EQ(rectangle->thickness, 1.0);
             EXPECT_TRUE(rectangle->is_visible);
         }
-        print_task task;
-        host.print_helper_options_set(any_driver(), PRINT_ID_NONE, task);
-        EXPECT_EQ(task.options.bordering, print_bordering::borderless);
+        testing::fake_print_task task;
+        rig.page->set_test_print_options(task);
+        EXPECT_EQ(task.options().bordering(), print_bordering::borderless);
         rig.page->becomes_inactive();
     }
 }
@@ -290,14 +301,15 @@ TEST_F(AppSettingsPageTestPrint, EachActivationRegistersANewDriverAndDeactivatio
     rig.page->becomes_active();
     rig.page->becomes_inactive();
     rig.page->becomes_active();
-    ASSERT_EQ(rig.printing.drivers.size(), 2u);
-    EXPECT_EQ(rig.printing.drivers[0]->registrations, 1);
-    EXPECT_EQ(rig.printing.drivers[0]->unregistrations, 1);
-    EXPECT_EQ(rig.printing.drivers[1]->registrations, 1);
-    EXPECT_EQ(rig.printing.drivers[1]->unregistrations, 0);
-    EXPECT_EQ(rig.printing.drivers[1]->host, rig.page.get());
+    ASSERT_EQ(rig.test_prints.pipelines.size(), 2u);
+    EXPECT_EQ(rig.test_prints.pipelines[0]->registrations, 1);
+    EXPECT_EQ(rig.test_prints.pipelines[0]->unregistrations, 1);
+    EXPECT_EQ(rig.test_prints.pipelines[1]->registrations, 1);
+    EXPECT_EQ(rig.test_prints.pipelines[1]->unregistrations, 0);
+    EXPECT_EQ(rig.test_prints.pipelines[1]->host, rig.page.get());
+    EXPECT_EQ(rig.test_prints.pipelines[1]->manager, &rig.window_printing);
     rig.page->becomes_inactive();
-    EXPECT_EQ(rig.printing.drivers[1]->unregistrations, 1);
+    EXPECT_EQ(rig.test_prints.pipelines[1]->unregistrations, 1);
 }
 
 TEST_F(AppSettingsPageTestPrint, TheSheetIsMadeForTheChosenTypeOnlyAndAnUnknownTypePrintsNothing)
@@ -310,7 +322,7 @@ TEST_F(AppSettingsPageTestPrint, TheSheetIsMadeForTheChosenTypeOnlyAndAnUnknownT
     const auto done = rig.page->test_print_pressed();
     EXPECT_TRUE(done.ready());
     EXPECT_TRUE(rig.dialogs.shown().empty());
-    EXPECT_TRUE(driver().shown.empty());
+    EXPECT_TRUE(pipeline().shown.empty());
 }
 
 }  // namespace

@@ -97,6 +97,9 @@ public:
     }
     std::int32_t labels_per_sheet() override { return capacity_; }
     std::string name() override { return name_; }
+    void set_size(double, double) override {}
+    print_body_grid* find_body_grid() override { return nullptr; }
+    void unloaded() override {}
 
     std::vector<std::shared_ptr<cell>> placed;
     int created = 0;
@@ -106,36 +109,53 @@ private:
     std::int32_t capacity_;
 };
 
-// The print pipeline's side: records each driver's registrations and print requests.
-class fake_print_support final : public print_support {
+// The window's print manager as far as the settings page asks it: whether printing works here.
+// The page never drives it itself; its print pipeline does.
+class fake_print_manager final : public print_manager {
 public:
-    struct driver_record {
+    bool is_supported() override { return supported; }
+    std::unique_ptr<print_document> create_print_document() override { return nullptr; }
+    const event<print_task_request&>& print_task_requested() const override { return task_requested_; }
+    void show_print_ui(std::function<void(show_outcome)> done) override { done(std::nullopt); }
+
+    bool supported = true;
+
+private:
+    event<print_task_request&> task_requested_;
+};
+
+// The test print's pipeline and sheets: records each pipeline's registrations and print requests.
+class fake_test_print_support final : public test_print_support {
+public:
+    struct pipeline_record {
         print_helper_interface* host = nullptr;
+        print_manager* manager = nullptr;
         int registrations = 0;
         int unregistrations = 0;
         std::vector<std::pair<std::string, print_helper_print_ids>> shown;
     };
 
-    class driver final : public print_helper_driver {
+    class pipeline final : public test_print_pipeline {
     public:
-        explicit driver(std::shared_ptr<driver_record> r) : record(std::move(r)) {}
-        void register_with_print_manager() override { ++record->registrations; }
+        explicit pipeline(std::shared_ptr<pipeline_record> r) : record(std::move(r)) {}
+        void register_for_printing() override { ++record->registrations; }
         void unregister() override { ++record->unregistrations; }
         completion<void> show_print_ui_async(std::string job_title, print_helper_print_ids print_id) override
         {
             record->shown.emplace_back(std::move(job_title), print_id);
             return completion<void>::from_value({});
         }
-        std::shared_ptr<driver_record> record;
+        std::shared_ptr<pipeline_record> record;
     };
 
-    bool is_supported() const override { return supported; }
-    std::unique_ptr<print_helper_driver> create_print_helper(const debug_log&, print_helper_interface& host) override
+    std::unique_ptr<test_print_pipeline> create_print_helper(debug_log&, print_helper_interface& host,
+                                                             print_manager& manager) override
     {
-        auto record = std::make_shared<driver_record>();
+        auto record = std::make_shared<pipeline_record>();
         record->host = &host;
-        drivers.push_back(record);
-        return std::make_unique<driver>(record);
+        record->manager = &manager;
+        pipelines.push_back(record);
+        return std::make_unique<pipeline>(record);
     }
     std::shared_ptr<label_page_interface> create_label_page(std::string_view label_type,
                                                             DataModels::application_settings& settings) override
@@ -151,10 +171,26 @@ public:
         return sheets.back();
     }
 
-    bool supported = true;
-    std::vector<std::shared_ptr<driver_record>> drivers;
+    std::vector<std::shared_ptr<pipeline_record>> pipelines;
     std::vector<std::shared_ptr<fake_label_sheet>> sheets;
     DataModels::application_settings* sheets_settings = nullptr;
+};
+
+// A print task whose only option is its bordering.
+class fake_print_task final : public print_task, private print_task_options {
+public:
+    const std::string& title() const override { return title_; }
+    print_task_options& options() override { return *this; }
+    const event<print_task_completion>& completed() const override { return completed_; }
+
+    print_page_description get_page_description(std::uint32_t) override { return {}; }
+    print_bordering bordering() const override { return bordering_; }
+    void set_bordering(print_bordering bordering) override { bordering_ = bordering; }
+
+private:
+    std::string title_ = "test";
+    print_bordering bordering_ = print_bordering::default_bordering;
+    event<print_task_completion> completed_;
 };
 
 // Real viewers, each on a recording view of its own.
@@ -197,7 +233,7 @@ struct app_settings_page_rig {
     {
         page = std::make_unique<AppSettingsPage>(
             dbg_log, calib_activation, *app_settings, view,
-            app_settings_page_services{ui, dialogs, pickers, printing, viewers, wall_clock, work});
+            app_settings_page_services{ui, dialogs, pickers, page_printing, page_test_prints, viewers, wall_clock, work});
     }
 
     // The row of that sheet type ("Avery J8165"), chosen in the grid.
@@ -232,7 +268,11 @@ struct app_settings_page_rig {
     manual_wall_time_source wall_clock;
     scripted_content_dialog_service dialogs;
     scripted_file_picker_service pickers;
-    fake_print_support printing;
+    fake_print_manager window_printing;
+    fake_test_print_support test_prints;
+    // What make_page hands the page; a test sets either to none to take printing away.
+    print_manager* page_printing = &window_printing;
+    test_print_support* page_test_prints = &test_prints;
     recording_viewer_factory viewers{ui, work};
     recording_settings_view view;
     std::unique_ptr<AppSettingsPage> page;

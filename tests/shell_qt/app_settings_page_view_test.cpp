@@ -28,7 +28,7 @@ protected:
         testing::qt_test_application();
         view = std::make_unique<app_settings_page_view>(
             dbg_log, calib_activation, *app_settings,
-            app_settings_page_services{ui, dialogs, pickers, printing, viewers, wall_clock, work});
+            app_settings_page_services{ui, dialogs, pickers, nullptr, nullptr, viewers, wall_clock, work});
     }
     ~AppSettingsPageView() override
     {
@@ -57,7 +57,6 @@ protected:
     testing::manual_wall_time_source wall_clock;
     testing::scripted_content_dialog_service dialogs;
     testing::scripted_file_picker_service pickers;
-    no_print_support printing;
     testing::recording_viewer_factory viewers{ui, work};
     std::unique_ptr<app_settings_page_view> view;
 };

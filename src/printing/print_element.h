@@ -1,20 +1,12 @@
 #pragma once
 
-// A printed page and what a host puts on it, as plain objects: the Qt print pipeline draws them,
-// host logic builds them without Qt.
+// What a host puts on a printed page or into a label cell, as plain objects: host logic describes
+// them without Qt and the printed page draws them.
 
 #include "model/colour.h"
 
 namespace Skorvan {
 
-// One page of a print job (a report page, a label sheet). The pipeline sizes, lays out and prints
-// it; a host knows the kinds it made and looks at a page through their own contracts.
-class print_page {
-public:
-    virtual ~print_page() = default;
-};
-
-// Something a host places on a page or into a label cell.
 class print_element {
 public:
     virtual ~print_element() = default;
