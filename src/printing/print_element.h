@@ -4,13 +4,9 @@
 // them without Qt and the printed page draws them.
 
 #include "model/colour.h"
+#include "platform/print_page.h"
 
 namespace Skorvan {
-
-class print_element {
-public:
-    virtual ~print_element() = default;
-};
 
 // A rectangle filling the area it is placed in.
 class print_rectangle final : public print_element {
