@@ -63,9 +63,11 @@ inline constexpr pointer no_button{};
 inline constexpr pointer left_button{{true, false, false}, false, pointer_device::mouse};
 inline constexpr pointer left_shift{{true, false, false}, true, pointer_device::mouse};
 
-class surface_fixture : public ::testing::Test {
-protected:
-    surface_fixture()
+// The canvas, host and surface with the helpers; tests that need several fresh scenes (one per
+// table row) make them directly, the others use surface_fixture.
+class surface_scene {
+public:
+    surface_scene()
     {
         canvas.set_declared_size(200.0, 100.0);
         surface.set_visibility(0.0, 0.0, 100.0, 50.0);
@@ -98,6 +100,13 @@ protected:
         return input().pointer_wheel_changed(e);
     }
     void leave() { input().pointer_exited(event(-1.0, -1.0, no_button)); }
+    // A left-button drag from one point to another, as a band or a drag of the selection.
+    void drag(point from, point to, pointer p = pointer{{true, false, false}, false, pointer_device::mouse})
+    {
+        press(from.x, from.y, p);
+        move(from.x, from.y, p);
+        move(to.x, to.y, p);
+    }
     // A left click: press, release.
     void click(double x, double y, bool shift = false)
     {
@@ -126,5 +135,7 @@ protected:
     Skorvan::testing::recording_placement_host host;
     placement_surface surface{canvas, host};
 };
+
+class surface_fixture : public ::testing::Test, public surface_scene {};
 
 }  // namespace Skorvan::PlacementSurface::testing_support
