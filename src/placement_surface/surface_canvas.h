@@ -37,7 +37,11 @@ public:
 
     // Called once when the tree changes after it was last painted; `paint_surface_canvas`
     // re-arms it.
-    void set_repaint_handler(std::function<void()> handler) { repaint_handler_ = std::move(handler); }
+    void set_repaint_handler(std::function<void()> handler)
+    {
+        repaint_handler_ = std::move(handler);
+        repaint_pending_ = false;  // the next change tells the new handler
+    }
     bool repaint_pending() const { return repaint_pending_; }
     void repaint_done() const { repaint_pending_ = false; }
 
