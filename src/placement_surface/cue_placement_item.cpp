@@ -1,6 +1,7 @@
 #include "placement_surface/cue_placement_item.h"
 
 #include "model/sequence.h"
+#include "placement_surface/sequence_placement_item.h"
 
 namespace Skorvan::PlacementSurface {
 
@@ -60,6 +61,32 @@ void cue_placement_item::on_cue_property_changed(std::string_view name)
     } else {
         update_tooltip_text(get_tooltip_text());
     }
+}
+
+std::shared_ptr<sequence_placement_item> cue_placement_item::sequence_item() const
+{
+    const auto owner = assoc_cue_ ? assoc_cue_->sequence() : nullptr;
+    if (!owner) {
+        return nullptr;
+    }
+    // Only a bar that follows this very sequence reaches all of this cue's siblings.
+    auto bar = std::dynamic_pointer_cast<sequence_placement_item>(coverage_placement_item(owner->coverage_item));
+    return bar && bar->assoc_seq() == owner ? bar : nullptr;
+}
+
+auto cue_placement_item::associates_to_spread(state_operation operation) const -> item_list
+{
+    // The sequence's bar takes the change (or took it in this very operation) and hands it to
+    // every cue of the sequence.
+    if (auto seq_item = sequence_item()) {
+        if (changes(seq_item->get_state(), operation)) {
+            return {std::move(seq_item)};
+        }
+        if (seq_item->changed_in_running_operation()) {
+            return {};
+        }
+    }
+    return find_associated();
 }
 
 auto cue_placement_item::find_associated() const -> item_list

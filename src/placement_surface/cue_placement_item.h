@@ -17,6 +17,8 @@
 
 namespace Skorvan::PlacementSurface {
 
+class sequence_placement_item;
+
 class cue_placement_item final : public timeline_placement_item, public timeline_coverage_interface {
 public:
     static constexpr placement_item_type kind_type = placement_item_type_cue;
@@ -46,6 +48,8 @@ public:
 private:
     placement_item_type item_kind() const override { return kind_type; }
     void time_check() override { cue_time_check(); }
+    item_list associates_to_spread(state_operation operation) const override;
+    std::shared_ptr<sequence_placement_item> sequence_item() const;
     void on_cue_property_changed(std::string_view name);
 
     std::shared_ptr<DataModels::cue> assoc_cue_;

@@ -171,7 +171,14 @@ void placement_item::redraw(double px_left, double px_top, double px_width, doub
 void placement_item::set_state(placement_item_states state)
 {
     state_ = state;
+    changed_in_operation_ = owning_surface_ != nullptr ? owning_surface_->running_state_operation() : 0;
     show_state();
+}
+
+bool placement_item::changed_in_running_operation() const
+{
+    return owning_surface_ != nullptr && changed_in_operation_ != 0 &&
+           changed_in_operation_ == owning_surface_->running_state_operation();
 }
 
 void placement_item::show_state()

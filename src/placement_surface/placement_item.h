@@ -60,6 +60,7 @@
 #include "placement_surface/visual_canvas.h"
 #include "placement_surface/visual_shapes.h"
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -153,6 +154,9 @@ public:
     // coverage_item_interface: what the script file saves of a timeline item.
     double top() const override { return top_; }
 
+    // Whether the item's state changed during the surface's running recursive state operation.
+    bool changed_in_running_operation() const;
+
     // The surface the item belongs to; none once it was flushed or its surface destroyed.
     placement_surface* owning_surface() const { return owning_surface_; }
 
@@ -211,6 +215,7 @@ private:
     bool interaction_ = true;
     placement_surface* owning_surface_ = nullptr;
     bool pooled_ = false;  // in one of the surface's pools; the surface's to change
+    std::uint64_t changed_in_operation_ = 0;  // the surface's state operation of the last change
     std::shared_ptr<visual_canvas> item_canvas_ = std::make_shared<visual_canvas>();
     std::shared_ptr<rectangle_shape> state_element_ = std::make_shared<rectangle_shape>();
     std::shared_ptr<visual_element> ui_element_;

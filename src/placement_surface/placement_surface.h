@@ -45,6 +45,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <type_traits>
@@ -125,6 +126,10 @@ public:
     void recursively_unselect(placement_item& item, double x, double y, double w, double h);
     void recursively_highlight(placement_item& item, double x, double y, double w, double h);
     void recursively_unhighlight(placement_item& item, double x, double y, double w, double h);
+
+    // The recursive state operation running (each call from outside counts as one, its spread
+    // to associates included), or 0 when none runs.
+    std::uint64_t running_state_operation() const { return state_operation_depth_ > 0 ? state_operation_serial_ : 0; }
 
     // The items of the drag in progress (empty when none), and the band.
     const item_list& moving_items() const { return moving_items_; }
@@ -223,6 +228,18 @@ private:
 
     placememt_surface_interface* host() const { return iface_; }
 
+    // Marks one recursive state operation, however deep it spreads.
+    class state_operation_scope {
+    public:
+        explicit state_operation_scope(placement_surface& surface);
+        state_operation_scope(const state_operation_scope&) = delete;
+        state_operation_scope& operator=(const state_operation_scope&) = delete;
+        ~state_operation_scope() { --surface_.state_operation_depth_; }
+
+    private:
+        placement_surface& surface_;
+    };
+
     surface_canvas& placement_canvas_;
     placememt_surface_interface* iface_;
     double left_ = 0.0;
@@ -244,6 +261,8 @@ private:
     std::deque<std::shared_ptr<cue_placement_item>> cue_placement_item_cache_;
     std::deque<std::shared_ptr<sequence_placement_item>> sequence_placement_item_cache_;
     double z_order_dynamic_top_next_ = placement_item_z_order::dynamic_mid;
+    std::uint64_t state_operation_serial_ = 0;
+    int state_operation_depth_ = 0;
     // The item the pointer was last over, so that leaving it is noticed.
     std::weak_ptr<placement_item> hovered_item_;
     bool destroyed_ = false;

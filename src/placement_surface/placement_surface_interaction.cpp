@@ -280,6 +280,13 @@ void placement_surface::put_back_moving_items()
     }
 }
 
+placement_surface::state_operation_scope::state_operation_scope(placement_surface& surface) : surface_(surface)
+{
+    if (surface_.state_operation_depth_++ == 0) {
+        ++surface_.state_operation_serial_;
+    }
+}
+
 // --- Selection and cancelling ---------------------------------------------------------------------
 
 auto placement_surface::get_selected_placement_items() const -> item_list
@@ -338,6 +345,7 @@ void placement_surface::placement_item_deactivated(placement_item& item)
 
 void placement_surface::recursively_select(placement_item& item, double x, double y, double w, double h)
 {
+    const state_operation_scope scope(*this);
     for (const auto& associate : item.select(all_placement_items_, x, y, w, h)) {
         recursively_select(*associate, x, y, w, h);
     }
@@ -345,6 +353,7 @@ void placement_surface::recursively_select(placement_item& item, double x, doubl
 
 void placement_surface::recursively_unselect(placement_item& item, double x, double y, double w, double h)
 {
+    const state_operation_scope scope(*this);
     for (const auto& associate : item.unselect(all_placement_items_, x, y, w, h)) {
         recursively_unselect(*associate, x, y, w, h);
     }
@@ -352,6 +361,7 @@ void placement_surface::recursively_unselect(placement_item& item, double x, dou
 
 void placement_surface::recursively_highlight(placement_item& item, double x, double y, double w, double h)
 {
+    const state_operation_scope scope(*this);
     for (const auto& associate : item.highlight(all_placement_items_, x, y, w, h)) {
         recursively_highlight(*associate, x, y, w, h);
     }
@@ -359,6 +369,7 @@ void placement_surface::recursively_highlight(placement_item& item, double x, do
 
 void placement_surface::recursively_unhighlight(placement_item& item, double x, double y, double w, double h)
 {
+    const state_operation_scope scope(*this);
     for (const auto& associate : item.unhighlight(all_placement_items_, x, y, w, h)) {
         recursively_unhighlight(*associate, x, y, w, h);
     }

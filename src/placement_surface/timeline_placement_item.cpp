@@ -26,16 +26,32 @@ void timeline_placement_item::deactivate()
     placement_item::deactivate();
 }
 
-auto timeline_placement_item::associates_if_changed(placement_item_states before) const -> item_list
+bool timeline_placement_item::changes(placement_item_states state, state_operation operation)
 {
-    return get_state() != before ? find_associated() : item_list{};
+    switch (operation) {
+    case state_operation::highlight:
+        return state == placement_item_state_normal;
+    case state_operation::unhighlight:
+        return state == placement_item_state_highlighted;
+    case state_operation::select:
+        return state == placement_item_state_normal || state == placement_item_state_highlighted;
+    case state_operation::unselect:
+        return state == placement_item_state_selected;
+    }
+    return false;
+}
+
+auto timeline_placement_item::associates_if_changed(placement_item_states before, state_operation operation) const
+    -> item_list
+{
+    return get_state() != before ? associates_to_spread(operation) : item_list{};
 }
 
 auto timeline_placement_item::highlight(const item_list& all_items, double x, double y, double w, double h) -> item_list
 {
     const auto before = get_state();
     placement_item::highlight(all_items, x, y, w, h);
-    return associates_if_changed(before);
+    return associates_if_changed(before, state_operation::highlight);
 }
 
 auto timeline_placement_item::unhighlight(const item_list& all_items, double x, double y, double w, double h)
@@ -43,21 +59,21 @@ auto timeline_placement_item::unhighlight(const item_list& all_items, double x, 
 {
     const auto before = get_state();
     placement_item::unhighlight(all_items, x, y, w, h);
-    return associates_if_changed(before);
+    return associates_if_changed(before, state_operation::unhighlight);
 }
 
 auto timeline_placement_item::select(const item_list& all_items, double x, double y, double w, double h) -> item_list
 {
     const auto before = get_state();
     placement_item::select(all_items, x, y, w, h);
-    return associates_if_changed(before);
+    return associates_if_changed(before, state_operation::select);
 }
 
 auto timeline_placement_item::unselect(const item_list& all_items, double x, double y, double w, double h) -> item_list
 {
     const auto before = get_state();
     placement_item::unselect(all_items, x, y, w, h);
-    return associates_if_changed(before);
+    return associates_if_changed(before, state_operation::unselect);
 }
 
 std::shared_ptr<placement_item> coverage_placement_item(

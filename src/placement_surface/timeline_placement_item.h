@@ -6,6 +6,11 @@
 // its associated items (a cue's sequence and sibling cues, a sequence's cues), so the surface
 // selects and highlights them together. Each item changes state at most once per operation:
 // associates are returned only when the item's own state changed, which ends the recursion.
+//
+// A cue whose sequence's bar is about to take the same change hands on only that bar, which then
+// hands it on to every cue of the sequence; a cue reached from that bar hands on nothing more.
+// The same items change as when every item hands on all its associates, but a group of n cues
+// costs n steps instead of n * n.
 
 #include "model/observable_collection.h"
 #include "model/sequence.h"
@@ -46,10 +51,17 @@ protected:
     void follow_pause_points(const pause_point_sequences* pause_points);
     void set_fill(argb fill) { rectangle_->set_fill(fill); }
 
+    enum class state_operation { highlight, unhighlight, select, unselect };
+    // Whether `operation` changes an item in `state`.
+    static bool changes(placement_item_states state, state_operation operation);
+    // The associates a change made by `operation` spreads to; all of them unless a kind knows
+    // better.
+    virtual item_list associates_to_spread(state_operation) const { return find_associated(); }
+
 private:
     // Recolours the bar from the model.
     virtual void time_check() = 0;
-    item_list associates_if_changed(placement_item_states before) const;
+    item_list associates_if_changed(placement_item_states before, state_operation operation) const;
 
     std::shared_ptr<rectangle_shape> rectangle_ = std::make_shared<rectangle_shape>();
     const pause_point_sequences* pause_point_sequences_list_ = nullptr;

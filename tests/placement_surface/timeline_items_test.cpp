@@ -200,6 +200,33 @@ TEST_F(timeline_items, clicking_or_hovering_a_cue_takes_its_sequence_and_sibling
     EXPECT_EQ(surface.get_selected_placement_items(), (placement_item::item_list{stranger}));
 }
 
+TEST_F(timeline_items, siblings_are_reached_even_when_the_sequence_takes_no_change)
+{
+    auto seq = show.make_sequence(1, "", 10, 10, {12.0, 14.0, 16.0}, show.make_material("m", 0, 1));
+    auto c0 = show_cue(seq->generated_cues()[0]);
+    auto c1 = show_cue(seq->generated_cues()[1]);
+    auto c2 = show_cue(seq->generated_cues()[2]);
+    auto seq_item = show_sequence(seq, 24);
+    seq_item->placement_item::select(surface.all_placement_items(), 0, 0, 1, 1);  // alone, as no click would
+    move(125, 5);  // over c0
+    EXPECT_EQ(seq_item->get_state(), placement_item_state_selected);
+    EXPECT_EQ(c1->get_state(), placement_item_state_highlighted);
+    EXPECT_EQ(c2->get_state(), placement_item_state_highlighted);
+    EXPECT_EQ(c0->find_associated(), (placement_item::item_list{seq_item, c1, c2}));
+}
+
+TEST_F(timeline_items, siblings_are_reached_when_the_sequences_bar_follows_another_sequence)
+{
+    auto seq = show.make_sequence(1, "", 10, 10, {12.0, 14.0}, show.make_material("m", 0, 1));
+    auto other = show.make_sequence(2, "", 30, 10, {32.0}, show.make_material("m", 0, 1));
+    auto c0 = show_cue(seq->generated_cues()[0]);
+    auto c1 = show_cue(seq->generated_cues()[1]);
+    auto bar = show_sequence(seq, 24);
+    bar->activate(24, nan, other, &show.pause_points);  // reused for `other`; `seq` still links to it
+    click(125, 5);                                      // c0
+    EXPECT_EQ(c1->get_state(), placement_item_state_selected);
+}
+
 TEST_F(timeline_items, a_missing_associate_is_skipped)
 {
     auto seq = show.make_sequence(1, "", 10, 10, {12.0, 14.0}, show.make_material("m", 0, 1));

@@ -144,6 +144,33 @@ void rescale_and_paint(benchmark::State& state)
 }
 BENCHMARK(rescale_and_paint)->Unit(benchmark::kMillisecond);
 
+// The two halves of a frame apart.
+void rescale_only(benchmark::State& state)
+{
+    auto& s = scene();
+    double left = 600.0;
+    for (auto _ : state) {
+        left = left >= 900.0 ? 600.0 : left + 1.0;
+        s.surface.set_visibility(left, 0, window_width, rows * row_height);
+    }
+}
+BENCHMARK(rescale_only)->Unit(benchmark::kMillisecond);
+
+void paint_only(benchmark::State& state)
+{
+    application();
+    auto& s = scene();
+    s.surface.set_visibility(600, 0, window_width, rows * row_height);
+    QImage image(1920, 600, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        QPainter qpainter(&image);
+        qt_placement_painter painter(qpainter);
+        paint_surface_canvas(s.canvas, painter);
+    }
+}
+BENCHMARK(paint_only)->Unit(benchmark::kMillisecond);
+
 // The item under the pointer, with the tree as the last paint left it.
 void hit_test(benchmark::State& state)
 {
