@@ -1,5 +1,7 @@
 #include "placement_surface/qt/qt_placement_painter.h"
 
+#include "placement_surface/qt/rounded_bar_sprites.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QFileInfo>
@@ -208,9 +210,12 @@ void qt_placement_painter::paint_rectangle(const rect& bounds, const rectangle_l
     painter_.setPen(Qt::NoPen);
     if (!border && uniform(look.radii)) {
         const double r = std::min({look.radii.top_left, box.width() / 2.0, box.height() / 2.0});
-        painter_.setBrush(to_qcolor(look.fill));
+        const QColor fill = to_qcolor(look.fill);
+        painter_.setBrush(fill);
         if (r > 0.0) {
-            painter_.drawRoundedRect(box, r, r);
+            if (!rounded_bar_sprites::for_this_thread().paint(painter_, box, r, fill)) {
+                painter_.drawRoundedRect(box, r, r);
+            }
         } else {
             painter_.drawRect(box);
         }
