@@ -65,9 +65,10 @@ callback_awaiter<content_dialog_result> materials_exchange::report(std::string t
 completion<std::optional<DataModels::material_import_result>> materials_exchange::read_import(std::filesystem::path file)
 {
     view_.set_status_text("Importing materials...");
-    auto imported = co_await run_on<std::optional<DataModels::material_import_result>>(
-                        services_.background, [file] { return material_file_utils::import_materials_file(file); })
-                        .resume_on(services_.dispatcher);
+    // Made before the co_await: GCC 12 destroys a capturing lambda twice inside one.
+    auto reading = run_on<std::optional<DataModels::material_import_result>>(
+        services_.background, [file] { return material_file_utils::import_materials_file(file); });
+    auto imported = co_await reading.resume_on(services_.dispatcher);
     view_.set_status_text(std::nullopt);
     co_return imported;
 }
@@ -135,10 +136,11 @@ completion<std::int32_t> materials_exchange::write_export(std::filesystem::path 
         }
     }
     view_.set_status_text("Exporting materials...");
-    const std::int32_t result =
-        co_await run_on<std::int32_t>(services_.background, [copy, options = std::move(options), file] {
-            return material_file_utils::export_materials_file(*copy, options, file);
-        }).resume_on(services_.dispatcher);
+    // Made before the co_await: GCC 12 destroys a capturing lambda twice inside one.
+    auto writing = run_on<std::int32_t>(services_.background, [copy, options = std::move(options), file] {
+        return material_file_utils::export_materials_file(*copy, options, file);
+    });
+    const std::int32_t result = co_await writing.resume_on(services_.dispatcher);
     view_.set_status_text(std::nullopt);
     co_return result;
 }
