@@ -1,6 +1,8 @@
 #include "platform/qt/icon_glyphs.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -57,6 +59,18 @@ QIcon glyph_icon(std::string_view font_family, char32_t code_point)
         icon = QApplication::style()->standardIcon(glyph->fallback);
     }
     return icon;
+}
+
+QIcon glyph_pair_icon(std::string_view font_family, char32_t first, char32_t second, int size)
+{
+    QPixmap pair(size * 2, size);
+    pair.fill(Qt::transparent);
+    {
+        QPainter painter(&pair);
+        painter.drawPixmap(0, 0, glyph_icon(font_family, first).pixmap(size, size));
+        painter.drawPixmap(size, 0, glyph_icon(font_family, second).pixmap(size, size));
+    }
+    return QIcon(pair);
 }
 
 }  // namespace Skorvan
