@@ -5,7 +5,10 @@
 #include "platform/qt/icon_glyphs.h"
 #include "platform/qt/navigation_view.h"
 
+#include <QListWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Skorvan {
 
@@ -25,6 +28,16 @@ design_area_view::design_area_view(const debug_log& dbg_log,
                                               item.icon_glyph,
                                               item.header ? std::optional<std::string>(*item.header) : std::nullopt});
     }
+    // Wide enough for the longest item's text, which the shared pane width is not.
+    QListWidget* items = navigation_->item_list();
+    items->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    int widest_text = 0;
+    for (int row = 0; row < items->count(); ++row) {
+        widest_text = std::max(widest_text, items->fontMetrics().horizontalAdvance(items->item(row)->text()));
+    }
+    constexpr int item_padding = 24;  // the spacing and margins around an item's icon and text
+    items->setFixedWidth(
+        std::max(items->width(), widest_text + items->iconSize().width() + item_padding + 2 * items->frameWidth()));
     materials_ = new materials_page_view(dbg_log, material_safety_group_defaults, material, services, navigation_);
     navigation_->set_item_page(0, &materials_->page(), materials_);
     const safety_group_page_services group_services{services.dialogs, services.pickers, services.wall_clock};

@@ -41,7 +41,7 @@ using field = material_editor_field;
 
 constexpr int error_image_size = 16;
 constexpr int swatch_column_width = 70;
-constexpr int label_width = 170;
+constexpr int label_width = 160;
 
 QString text_of(std::string_view text)
 {
@@ -98,7 +98,7 @@ materials_page_view::materials_page_view(const debug_log& dbg_log, materials_pag
     split->addWidget(pivot_);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
-    split->setSizes({360, 440});
+    split->setSizes({300, 500});
     layout->addWidget(split, 1);
 
     page_ = std::make_unique<materials_page>(dbg_log, material_safety_group_defaults, material, *this, services);
@@ -240,21 +240,26 @@ QWidget* materials_page_view::panel(QWidget* parent, const char* name, std::init
 
 QWidget* materials_page_view::build_editor()
 {
-    auto* scroll = new QScrollArea(this);
+    // The fields scroll; the record's commands stay in sight below them.
+    auto* tab = new QWidget(this);
+    auto* tab_column = new QVBoxLayout(tab);
+    tab_column->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(tab);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* editor = new QWidget(scroll);
     editor->setObjectName(QStringLiteral("material_editor"));
     auto* column = new QVBoxLayout(editor);
 
-    auto* guid_row = new QHBoxLayout();
-    guid_row->addWidget(panel(editor, "guid_stack", {field::guid}, false), 1);
-    QPushButton* new_guid = command_button(editor, "new_guid", QStringLiteral("New GUID"));
-    guid_row->addWidget(new_guid);
-    column->addLayout(guid_row);
+    column->addWidget(panel(editor, "guid_stack", {field::guid}, false));
+    auto* switch_row = new QHBoxLayout();
     is_switch_ = new QCheckBox(QStringLiteral("Switch item (a switched output, not a firing)"), editor);
     is_switch_->setObjectName(QStringLiteral("is_switch_checkbox"));
-    column->addWidget(is_switch_);
+    switch_row->addWidget(is_switch_);
+    switch_row->addStretch();
+    QPushButton* new_guid = command_button(editor, "new_guid", QStringLiteral("New GUID"));
+    switch_row->addWidget(new_guid);
+    column->addLayout(switch_row);
     column->addWidget(panel(editor, "description_stack", {field::part_number, field::type, field::description, field::label_description, field::duration}, false));
     column->addWidget(panel(editor, "classification_stack", {field::classification}, true));
     column->addWidget(panel(editor, "supplier_stack", {field::supplier, field::supplier_part_number}, true));
@@ -294,14 +299,18 @@ QWidget* materials_page_view::build_editor()
     column->addWidget(link_updated);
     column->addWidget(panel(editor, "stock_location_stack", {field::stock_location}, false));
 
+    column->addStretch();
+    scroll->setWidget(editor);
+    tab_column->addWidget(scroll, 1);
+
     auto* record_row = new QHBoxLayout();
-    QPushButton* save = command_button(editor, "save_material", QStringLiteral("Save material"));
-    QPushButton* remove = command_button(editor, "delete_material", QStringLiteral("Delete material"));
+    record_row->setContentsMargins(6, 0, 6, 6);
+    QPushButton* save = command_button(tab, "save_material", QStringLiteral("Save material"));
+    QPushButton* remove = command_button(tab, "delete_material", QStringLiteral("Delete material"));
     record_row->addWidget(save);
     record_row->addWidget(remove);
     record_row->addStretch();
-    column->addLayout(record_row);
-    column->addStretch();
+    tab_column->addLayout(record_row);
     list_commands_.push_back(save);
     list_commands_.push_back(remove);
 
@@ -316,8 +325,7 @@ QWidget* materials_page_view::build_editor()
             page_->is_switch_checkbox_unchecked();
         }
     });
-    scroll->setWidget(editor);
-    return scroll;
+    return tab;
 }
 
 QWidget* materials_page_view::build_safety_groups(materials_page::safety_group_list& groups)

@@ -89,7 +89,10 @@ safety_group_page_view::safety_group_page_view(QAbstractItemModel* tiles, const 
     form->addRow(QStringLiteral("Group name"), box_with_image(editor, name_, name_error_));
     auto* save = new QPushButton(QStringLiteral("Save group"), editor);
     save->setObjectName(QStringLiteral("save_safety_group"));
-    form->addRow(QString(), save);
+    auto* save_row = new QHBoxLayout();
+    save_row->addWidget(save);
+    save_row->addStretch();
+    form->addRow(QString(), save_row);
 
     auto* buttons = new QHBoxLayout();
     buttons->addWidget(glyph_button(this, "save_safety_groups", U'\uE74E', "Save every group to the defaults file"));

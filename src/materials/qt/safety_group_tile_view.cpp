@@ -6,8 +6,8 @@ namespace Skorvan {
 
 namespace {
 
-// Wide enough for a group number over a two-line name.
-constexpr QSize tile_size(170, 52);
+// The gap between tiles.
+constexpr QSize tile_gap(6, 6);
 
 }  // namespace
 
@@ -18,7 +18,7 @@ QListView* make_safety_group_tile_view(QWidget* parent, QAbstractItemModel* tile
     view->setViewMode(QListView::IconMode);
     view->setResizeMode(QListView::Adjust);
     view->setMovement(QListView::Static);
-    view->setGridSize(tile_size);
+    view->setGridSize(safety_group_tile_size + tile_gap);
     view->setWordWrap(true);
     view->setSelectionMode(selection);
     tiles->setParent(view);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "materials/qt/safety_group_tile_view.h"
 #include "model/observable_collection.h"
 
 #include <QAbstractListModel>
@@ -27,10 +28,15 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role != Qt::DisplayRole || index.row() < 0 || index.row() >= rowCount()) {
+        if (index.row() < 0 || index.row() >= rowCount()) {
             return {};
         }
-        return texts_[static_cast<std::size_t>(index.row())];
+        switch (role) {
+        case Qt::DisplayRole: return texts_[static_cast<std::size_t>(index.row())];
+        case Qt::SizeHintRole: return safety_group_tile_size;
+        case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        default: return {};
+        }
     }
 
 private:
