@@ -1,8 +1,9 @@
 #pragma once
 
 // A control interface unit model wired to a unit simulator over a pseudo-terminal, with a manual
-// UI thread. The unit's own requests run on the real clock (the simulator answers at once); UI
-// timers such as the keep-awake run on `ui_clock`, which also stamps what the simulator receives.
+// UI thread. The unit's own requests run on the real clock (the simulator answers at once) unless
+// the test gives a `link_clock` of its own, so it can time out a silent unit; UI timers such as the
+// keep-awake run on `ui_clock`, which also stamps what the simulator receives.
 //
 //     brannock_rig rig;
 //     rig.link_up();                                   // the unit's port is open and reading
@@ -23,7 +24,11 @@
 namespace Skorvan::testing {
 
 struct brannock_rig {
-    explicit brannock_rig(unit_protocol_mux& shared_mux) : firing_mux(shared_mux) { create(); }
+    explicit brannock_rig(unit_protocol_mux& shared_mux, waitable_time_source& unit_link_clock = waitable_time_source::system())
+        : firing_mux(shared_mux), link_clock(unit_link_clock)
+    {
+        create();
+    }
 
     ~brannock_rig()
     {
@@ -38,7 +43,7 @@ struct brannock_rig {
     void create()
     {
         unit = std::make_unique<DataModels::brannock>(log, serial_port_device_info{sim.port_path(), "Skorvan CIU", true},
-                                                      firing_mux, ui);
+                                                      firing_mux, ui, link_clock);
     }
 
     simulated_brannock& sim_unit() { return sim.interface_unit_as<simulated_brannock>(); }
@@ -84,6 +89,7 @@ struct brannock_rig {
     pumped_ui_dispatcher ui{ui_clock};
     unit_simulator sim{std::make_unique<simulated_brannock>(), ui_clock};
     unit_protocol_mux& firing_mux;
+    waitable_time_source& link_clock;
     std::unique_ptr<DataModels::brannock> unit;
     unsigned probe_count = 0;
 };
