@@ -163,8 +163,10 @@ completion<void> brannock_page::join_new_unit_pressed()
 completion<void> brannock_page::set_security_key_pressed()
 {
     const liveness page_alive = alive();
-    const auto choice = co_await dialogs().show_async({"Load key from file or use new random key?", std::string(key_choice_text),
-                                                       "Load key from file", "Generate random key", "Cancel"});
+    // Requests are made before the co_await: GCC 12 mishandles braced temporaries inside one.
+    content_dialog_request ask{"Load key from file or use new random key?", std::string(key_choice_text),
+                               "Load key from file", "Generate random key", "Cancel"};
+    const auto choice = co_await dialogs().show_async(std::move(ask));
     if (!*page_alive || choice == content_dialog_result::none) {
         co_return;
     }
@@ -178,7 +180,8 @@ completion<void> brannock_page::set_security_key_pressed()
             co_return;
         }
     } else {
-        const picked_path file = co_await pickers().pick_open_file_async(open_request(".skk"));
+        auto request = open_request(".skk");
+        const picked_path file = co_await pickers().pick_open_file_async(std::move(request));
         if (!*page_alive || !file) {
             co_return;
         }
@@ -217,8 +220,8 @@ completion<void> brannock_page::send_key(std::vector<std::uint8_t> key)
 completion<void> brannock_page::save_security_key_pressed()
 {
     const liveness page_alive = alive();
-    const picked_path file =
-        co_await pickers().pick_save_file_async(save_request("brannock_key_file", "Skorvan Key files", ".skk"));
+    auto request = save_request("brannock_key_file", "Skorvan Key files", ".skk");
+    const picked_path file = co_await pickers().pick_save_file_async(std::move(request));
     if (!*page_alive || !file) {
         co_return;
     }

@@ -60,7 +60,7 @@ std::string terrowin_page::frame_rate_text(double frame_rate)
     char text[32];
     std::snprintf(text, sizeof text, "%05.2f", frame_rate);
     std::string shown(text);
-    const std::string& separator = DataModels::number_formatter::current().decimal_separator();
+    const std::string separator = DataModels::number_formatter::current().decimal_separator();
     if (const auto point = shown.find('.'); point != std::string::npos) {
         shown.replace(point, 1, separator);
     }

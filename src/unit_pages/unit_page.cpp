@@ -251,7 +251,9 @@ void unit_page::reprogram_pressed() { reprogram_flow(); }
 completion<void> unit_page::reprogram_flow()
 {
     const liveness page_alive = alive();
-    const picked_path file = co_await pickers().pick_open_file_async(open_request(".ski"));
+    // Requests are made before the co_await: GCC 12 mishandles braced temporaries inside one.
+    auto request = open_request(".ski");
+    const picked_path file = co_await pickers().pick_open_file_async(std::move(request));
     if (!*page_alive || !file) {
         co_return;
     }
@@ -266,8 +268,9 @@ completion<void> unit_page::reprogram_flow()
         show_message(refusal.title, refusal.text);
         co_return;
     }
-    const auto choice = co_await dialogs().show_async(
-        {"Confirm firmware update.", "Are you certain you want to load this firmware?", "Continue", "", "Cancel"});
+    content_dialog_request confirm{"Confirm firmware update.", "Are you certain you want to load this firmware?", "Continue",
+                                   "", "Cancel"};
+    const auto choice = co_await dialogs().show_async(std::move(confirm));
     if (!*page_alive || choice != content_dialog_result::primary) {
         co_return;
     }
@@ -363,8 +366,8 @@ completion<void> unit_page::save_log_pressed()
     if (!log) {
         co_return;  // nothing is known of the unit before its first status
     }
-    const picked_path file =
-        co_await pickers().pick_save_file_async(save_request(log->default_log_file_name_get(), "Skorvan Log files", ".skl"));
+    auto request = save_request(log->default_log_file_name_get(), "Skorvan Log files", ".skl");
+    const picked_path file = co_await pickers().pick_save_file_async(std::move(request));
     if (!*page_alive || !file) {
         co_return;
     }
@@ -381,7 +384,8 @@ completion<void> unit_page::load_log_pressed()
     if (!log) {
         co_return;
     }
-    const picked_path file = co_await pickers().pick_open_file_async(open_request(".skl"));
+    auto request = open_request(".skl");
+    const picked_path file = co_await pickers().pick_open_file_async(std::move(request));
     if (!*page_alive || !file) {
         co_return;
     }

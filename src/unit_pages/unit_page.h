@@ -110,8 +110,8 @@ protected:
     DataModels::calibration_activation& calib_activation() const { return calib_activation_; }
     liveness alive() const { return alive_; }
 
-    // Picker requests are made outside the co_await expression: GCC 12 cannot keep an
-    // initializer list's array alive across a suspension.
+    // Picker requests; made before a co_await, never inside one: GCC 12 mishandles braced
+    // temporaries and initializer lists inside a co_await expression.
     static open_file_request open_request(std::string extension);
     static save_file_request save_request(std::string suggested_name, std::string description, std::string extension);
 
