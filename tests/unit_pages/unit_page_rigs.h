@@ -270,6 +270,7 @@ struct terrowin_page_rig {
             page->destroy();
         }
         page.reset();
+        rig.unit->destroy();  // no report of its work may reach `ui` once it is gone
         ui.run_until_idle();
     }
 
