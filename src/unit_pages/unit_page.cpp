@@ -323,6 +323,20 @@ std::string unit_page::log_status_text(std::int32_t status)
     }
 }
 
+std::string unit_page::log_load_error_text(std::int32_t code)
+{
+    switch (code) {
+    case unit_log::load_unreadable:
+        return "Badly formatted log file";
+    case unit_log::load_other_unit_type:
+        return "Log file is for a different unit";
+    case unit_log::load_other_serial:
+        return "Log file is not for this unit";
+    default:
+        return "Unknown error, code: " + std::to_string(code);
+    }
+}
+
 void unit_page::log_status_reported(std::int32_t status)
 {
     const std::string text = log_status_text(status);
@@ -398,21 +412,7 @@ completion<void> unit_page::load_log_pressed()
         show_log_html();
         co_return;
     }
-    std::string text;
-    switch (loaded) {
-    case unit_log::load_unreadable:
-        text = "Badly formatted log file";
-        break;
-    case unit_log::load_other_unit_type:
-        text = "Log file is for a different unit";
-        break;
-    case unit_log::load_other_serial:
-        text = "Log file is not for this unit";
-        break;
-    default:
-        text = "Unknown error, code: " + std::to_string(loaded);
-    }
-    show_message("Log load error", text);
+    show_message("Log load error", log_load_error_text(loaded));
 }
 
 completion<void> unit_page::clear_log_pressed()

@@ -86,8 +86,9 @@ public:
     // True while the unit has been told to reflash and has not yet come back.
     bool unit_reflashing() const { return relay_->reflashing(); }
 
-    // The texts of log progress and of the firmware file verdicts, for the tables of tests.
+    // The text of a log progress status, and of a failed log file load (a negative code).
     static std::string log_status_text(std::int32_t status);
+    static std::string log_load_error_text(std::int32_t code);
 
 protected:
     // The liveness token a continuation copies before it waits: false once the page is destroyed.

@@ -51,9 +51,17 @@ public:
         at(control).visible = visible;
         visibility_writes.emplace_back(control, visible);
     }
-    void set_enabled(std::string_view control, bool enabled) override { at(control).enabled = enabled; }
+    void set_enabled(std::string_view control, bool enabled) override
+    {
+        at(control).enabled = enabled;
+        enabled_writes.emplace_back(control, enabled);
+    }
     void set_lamp_image(std::string_view image) override { lamps.emplace_back(image); }
-    void show_html(const std::string& html) override { pages.push_back(html); }
+    void show_html(const std::string& html) override
+    {
+        pages.push_back(html);
+        texts.emplace_back("log_web_view", html);  // in order with the texts
+    }
     void set_revealed(std::string_view control, bool revealed) override { at(control).revealed = revealed; }
     void close_flyout(std::string_view flyout) override { closed_flyouts.emplace_back(flyout); }
     void set_pivot_item_shown(std::string_view item, bool shown) override { pivot_items[std::string(item)] = shown; }
@@ -113,6 +121,7 @@ public:
     std::map<std::string, bool, std::less<>> pivot_items;
     std::vector<std::pair<std::string, std::string>> texts;
     std::vector<std::pair<std::string, bool>> visibility_writes;
+    std::vector<std::pair<std::string, bool>> enabled_writes;
     std::vector<std::string> lamps;
     std::vector<std::string> pages;
     std::vector<std::string> closed_flyouts;
