@@ -1,6 +1,8 @@
 #include "shell/qt_top_page_factory.h"
 
 #include "shell/not_available_page.h"
+#include "unit_pages/qt/qt_plain_device_page_factory.h"
+#include "unit_pages/qt/unit_list_pages.h"
 
 #include <utility>
 
@@ -17,17 +19,30 @@ navigation_page qt_top_page_factory::not_available(const char* title, std::strin
     return navigation_page{page, page};
 }
 
-navigation_page qt_top_page_factory::build_interface_units_page(debug_log&, DataModels::calibration_activation&,
-                                                                unit_protocol_mux&, fsk_timecode_mux&, smpte_timecode_mux&,
-                                                                interface_unit_list&)
+// The one place that chooses how the list pages make their units' device pages.
+std::unique_ptr<device_page_factory> qt_top_page_factory::make_device_page_factory(debug_log&,
+                                                                                   DataModels::calibration_activation&)
 {
-    return not_available("Interface units", "");
+    return std::make_unique<qt_plain_device_page_factory>();
 }
 
-navigation_page qt_top_page_factory::build_firing_units_page(debug_log&, DataModels::calibration_activation&,
-                                                             unit_protocol_mux&, firing_unit_list&)
+navigation_page qt_top_page_factory::build_interface_units_page(debug_log& dbg_log,
+                                                                DataModels::calibration_activation& calib_activation,
+                                                                unit_protocol_mux& firing_units_mux, fsk_timecode_mux& fsk_mux,
+                                                                smpte_timecode_mux& smpte_mux,
+                                                                interface_unit_list& interface_units)
 {
-    return not_available("Firing units", "");
+    return make_interface_units_page(owner_, services_, make_device_page_factory(dbg_log, calib_activation), dbg_log,
+                                     firing_units_mux, fsk_mux, smpte_mux, interface_units);
+}
+
+navigation_page qt_top_page_factory::build_firing_units_page(debug_log& dbg_log,
+                                                             DataModels::calibration_activation& calib_activation,
+                                                             unit_protocol_mux& firing_units_mux,
+                                                             firing_unit_list& firing_units)
+{
+    return make_firing_units_page(owner_, services_, make_device_page_factory(dbg_log, calib_activation), dbg_log,
+                                  firing_units_mux, firing_units);
 }
 
 navigation_page qt_top_page_factory::build_script_editing_page(debug_log&,

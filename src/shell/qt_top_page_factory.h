@@ -3,9 +3,13 @@
 #include "platform/page_services.h"
 #include "shell/top_page_factory.h"
 
+#include <memory>
+
 class QWidget;
 
 namespace Skorvan {
+
+class device_page_factory;
 
 // The application's top pages. A page whose subsystem is not part of the build yet is a plain
 // page saying it is not available; each page joins here with the constructor arguments it is
@@ -33,6 +37,9 @@ public:
 
 private:
     navigation_page not_available(const char* title, std::string display_name);
+    // How the list pages make the device page of each unit they find; each list page owns its own.
+    std::unique_ptr<device_page_factory> make_device_page_factory(debug_log& dbg_log,
+                                                                  DataModels::calibration_activation& calib_activation);
 
     QWidget* owner_;
     page_services services_;

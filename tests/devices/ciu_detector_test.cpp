@@ -3,21 +3,19 @@
 
 #include "model/debug_log.h"
 #include "support/manual_wait_clock.h"
+#include "support/port_is_free.h"
 #include "support/pumped_ui_dispatcher.h"
 #include "support/unit_simulator/simulated_brannock.h"
 #include "support/unit_simulator/unit_simulator.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 namespace Skorvan {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::byte_vector;
+using testing::port_is_free;
 namespace sim_frames = testing::sim_frames;
 namespace sim_interface = testing::sim_interface;
 namespace sim_packet = testing::sim_packet;
@@ -39,18 +37,6 @@ public:
     }
     std::vector<verdict> verdicts;
 };
-
-// True once no other process or object holds the port.
-bool port_is_free(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return free;
-}
 
 class CiuDetectorTest : public ::testing::Test {
 protected:

@@ -23,6 +23,23 @@
 
 namespace Skorvan::testing {
 
+// Returns once the control interface unit model on `sim`'s port has handled every byte sent to it
+// so far and everything it wrote before has arrived: the unit echoes extension frames in order
+// with the rest of its traffic. `probe_number` tells this probe from earlier ones.
+inline void wait_for_extension_echo(unit_simulator& sim, unsigned probe_number)
+{
+    const byte_vector probe{0xE1, static_cast<std::uint8_t>(probe_number >> 8), static_cast<std::uint8_t>(probe_number)};
+    sim.send_interface_frame(sim_interface::extension, probe);
+    ASSERT_TRUE(sim.wait_until([&](const auto& frames) {
+        for (const auto& frame : frames) {
+            if (frame.mask == sim_interface::extension && frame.payload == probe) {
+                return true;
+            }
+        }
+        return false;
+    })) << "the unit never opened its port";
+}
+
 struct brannock_rig {
     explicit brannock_rig(unit_protocol_mux& shared_mux, waitable_time_source& unit_link_clock = waitable_time_source::system())
         : firing_mux(shared_mux), link_clock(unit_link_clock)
@@ -53,20 +70,7 @@ struct brannock_rig {
 
     // Returns once the unit has handled every byte sent to it so far and everything it wrote before
     // has arrived: the unit echoes extension frames in order with the rest of its traffic.
-    void sync()
-    {
-        ++probe_count;
-        const byte_vector probe{0xE1, static_cast<std::uint8_t>(probe_count >> 8), static_cast<std::uint8_t>(probe_count)};
-        sim.send_interface_frame(sim_interface::extension, probe);
-        ASSERT_TRUE(sim.wait_until([&](const auto& frames) {
-            for (const auto& frame : frames) {
-                if (frame.mask == sim_interface::extension && frame.payload == probe) {
-                    return true;
-                }
-            }
-            return false;
-        })) << "the unit never opened its port";
-    }
+    void sync() { wait_for_extension_echo(sim, ++probe_count); }
 
     template <class T>
     typename completion<T>::value_type run(completion<T> pending)

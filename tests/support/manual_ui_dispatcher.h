@@ -65,6 +65,9 @@ public:
         run_until_idle();
     }
 
+    // Timers started and not stopped; the test's thread only.
+    std::size_t running_timers() const { return timers_.size(); }
+
     std::size_t pending() const
     {
         const std::lock_guard lock(mutex_);

@@ -17,6 +17,7 @@
 #include "platform/waitable_time_source.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -54,6 +55,13 @@ public:
     {
         std::unique_lock lock(waits_mutex_);
         waits_cv_.wait(lock, [&] { return timed_waits_ >= count; });
+    }
+
+    // The same, bounded in real time: false when fewer have begun after `limit`.
+    bool wait_for_timed_waits(std::size_t count, std::chrono::milliseconds limit) const
+    {
+        std::unique_lock lock(waits_mutex_);
+        return waits_cv_.wait_for(lock, limit, [&] { return timed_waits_ >= count; });
     }
 
     std::size_t timed_waits() const

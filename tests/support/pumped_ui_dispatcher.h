@@ -39,6 +39,7 @@ public:
     std::size_t run_until_idle() { return inner_.run_until_idle(); }
     void advance(std::chrono::steady_clock::duration by) { inner_.advance(by); }
     std::size_t pending() const { return inner_.pending(); }
+    std::size_t running_timers() const { return inner_.running_timers(); }
 
     // Runs posted work until `done` holds; false if it still does not after `limit`.
     bool run_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5))

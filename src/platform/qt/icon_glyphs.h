@@ -28,6 +28,10 @@ inline constexpr std::array icon_glyphs{
     icon_glyph{segoe_mdl2_assets, U'\uEB3C', "applications-graphics-symbolic", QStyle::SP_FileDialogDetailedView},
     icon_glyph{wingdings, U'M', "dialog-warning-symbolic", QStyle::SP_MessageBoxWarning},
     icon_glyph{segoe_mdl2_assets, U'\uE713', "preferences-system-symbolic", QStyle::SP_FileDialogListView},
+    icon_glyph{segoe_mdl2_assets, U'\uE710', "list-add-symbolic", QStyle::SP_FileDialogNewFolder},
+    icon_glyph{segoe_mdl2_assets, U'\uE74D', "user-trash-symbolic", QStyle::SP_TrashIcon},
+    icon_glyph{segoe_mdl2_assets, U'\uE71A', "process-stop-symbolic", QStyle::SP_BrowserStop},
+    icon_glyph{segoe_mdl2_assets, U'\uEC05', "network-transmit-receive-symbolic", QStyle::SP_DriveNetIcon},
 };
 
 // The table row of a glyph, or none when the glyph is not in the table.

@@ -1,0 +1,51 @@
+#pragma once
+
+// What the print pipeline needs of a printed sheet and of the canvas that lays sheets out. A sheet
+// is a tree of elements (in the Qt application a QWidget tree whose objectNames are the element
+// names); the pipeline only sizes the sheet and its "body_grid" and never looks further inside.
+//
+// The report pages, the label sheets and the printed site plan implement print_page; the Qt
+// implementations also derive from qt_print_page (platform/qt) so the Qt print document can paint
+// them. Tests use small fakes.
+
+#include <memory>
+
+namespace Skorvan {
+
+// The element named "body_grid": the area the pipeline sizes to the printable part of the sheet.
+class print_body_grid {
+public:
+    virtual ~print_body_grid() = default;
+
+    // Device-independent pixels (1/96 inch).
+    virtual void set_size(double width, double height) = 0;
+};
+
+class print_page {
+public:
+    virtual ~print_page() = default;
+
+    // The whole sheet, in device-independent pixels.
+    virtual void set_size(double width, double height) = 0;
+    // The sheet's "body_grid", or null when the sheet has none (a faulty page).
+    virtual print_body_grid* find_body_grid() = 0;
+    // The sheet has left the live layout (its canvas removed it): it lets go of what it shows, so
+    // a finished job keeps no references to the host's lists.
+    virtual void unloaded() = 0;
+};
+
+// A hidden area of the host page that holds the sheets of the current job, so they take part in
+// layout and every element has its real size before the host fills it.
+class print_canvas {
+public:
+    virtual ~print_canvas() = default;
+
+    // The sheet becomes the canvas's last child; the canvas keeps it until remove_all_pages.
+    virtual void append_page(std::shared_ptr<print_page> page) = 0;
+    // Removes every sheet, calling unloaded() on each as it goes.
+    virtual void remove_all_pages() = 0;
+    // Invalidates the measure of the canvas and runs a complete layout pass over its sheets.
+    virtual void update_layout() = 0;
+};
+
+}  // namespace Skorvan
