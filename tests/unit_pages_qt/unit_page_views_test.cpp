@@ -50,17 +50,21 @@ std::shared_ptr<Model> borrowed(Model& unit)
     return std::shared_ptr<Model>(&unit, [](Model*) {});
 }
 
+// Both interface units report in byte 20 whether arming is permitted.
+template <class SimulatedUnit>
+void permit_arming(SimulatedUnit& unit, bool permitted)
+{
+    auto status = unit.status();
+    status.arm_lock = permitted ? 1 : 0;
+    unit.set_status(status);
+}
+
 // Each unit kind on its simulator, with the page's UI thread and the names of its own controls.
 struct control_unit_kind {
     control_unit_kind() { rig.link_up(); }
     made_interface_unit_page make(device_page_factory& pages) { return pages.make_interface_unit_page(borrowed(*rig.unit)); }
     testing::pumped_ui_dispatcher& ui() { return rig.ui; }
-    void set_arm_lock_permitted(bool permitted)
-    {
-        auto status = rig.sim_unit().status();
-        status.arm_lock = permitted ? 1 : 0;
-        rig.sim_unit().set_status(status);
-    }
+    void set_arm_lock_permitted(bool permitted) { permit_arming(rig.sim_unit(), permitted); }
 
     static constexpr const char* object_name = "brannock_page";
     static std::vector<std::string_view> own_controls()
@@ -80,12 +84,7 @@ struct timecode_unit_kind {
     timecode_unit_kind() { rig.link_up(); }
     made_interface_unit_page make(device_page_factory& pages) { return pages.make_interface_unit_page(borrowed(*rig.unit)); }
     testing::pumped_ui_dispatcher& ui() { return ui_thread; }
-    void set_arm_lock_permitted(bool permitted)
-    {
-        auto status = rig.sim_unit().status();
-        status.arm_lock = permitted ? 1 : 0;
-        rig.sim_unit().set_status(status);
-    }
+    void set_arm_lock_permitted(bool permitted) { permit_arming(rig.sim_unit(), permitted); }
 
     static constexpr const char* object_name = "terrowin_page";
     static std::vector<std::string_view> own_controls()

@@ -233,6 +233,9 @@ QLineEdit* unit_page_view::add_text_box(QFormLayout* form, const char* caption, 
 {
     auto* box = new QLineEdit;
     box->setObjectName(qt_name(name));
+    // Wide enough for a serial number or an adjustment with its decimals, however the form is
+    // squeezed beside the status section.
+    box->setMinimumWidth(100);
     box->setMaximumWidth(160);
     form->addRow(tr(caption), box);
     return box;
