@@ -1,11 +1,10 @@
 #pragma once
 
 // A control interface unit model wired to a unit simulator over a pseudo-terminal, with a manual
-// UI thread. The unit's own requests run on the real clock (the simulator answers at once) unless
-// the test gives a link clock of its own (timed_link), so it can time out a silent unit; UI timers
-// such as the keep-awake run on `ui_clock`, which also stamps what the simulator receives unless
-// the rig is given another clock for that (the firing rig gives its multiplexer's, so frame times
-// and reply time-outs share one time line).
+// UI thread. The unit's own requests run on the real clock (the simulator answers at once); UI
+// timers such as the keep-awake run on `ui_clock`, which also stamps what the simulator receives
+// unless the rig is given another clock for that (the firing rig gives its multiplexer's, so frame
+// times and reply time-outs share one time line).
 //
 //     brannock_rig rig;
 //     rig.link_up();                                   // the unit's port is open and reading
@@ -43,18 +42,20 @@ inline void wait_for_extension_echo(unit_simulator& sim, unsigned probe_number)
 }
 
 struct brannock_rig {
-    // The clock the unit's own requests time out on, for a test that silences the simulator.
-    struct timed_link {
+    // The clock that times the unit's own reply waits; a manual one lets a test run out a unit
+    // that stopped answering without waiting in real time.
+    struct unit_waits_on {
         waitable_time_source& clock;
     };
 
     explicit brannock_rig(unit_protocol_mux& shared_mux) : firing_mux(shared_mux) { create(); }
-    brannock_rig(unit_protocol_mux& shared_mux, const monotonic_time_source& frame_stamps)
-        : stamp_clock(frame_stamps), firing_mux(shared_mux)
+    brannock_rig(unit_protocol_mux& shared_mux, unit_waits_on unit_waits)
+        : firing_mux(shared_mux), unit_clock_(unit_waits.clock)
     {
         create();
     }
-    brannock_rig(unit_protocol_mux& shared_mux, timed_link link) : firing_mux(shared_mux), link_clock(link.clock)
+    brannock_rig(unit_protocol_mux& shared_mux, const monotonic_time_source& frame_stamps)
+        : stamp_clock(frame_stamps), firing_mux(shared_mux)
     {
         create();
     }
@@ -72,7 +73,7 @@ struct brannock_rig {
     void create()
     {
         unit = std::make_unique<DataModels::brannock>(log, serial_port_device_info{sim.port_path(), "Skorvan CIU", true},
-                                                      firing_mux, ui, link_clock);
+                                                      firing_mux, ui, unit_clock_);
     }
 
     simulated_brannock& sim_unit() { return sim.interface_unit_as<simulated_brannock>(); }
@@ -106,7 +107,7 @@ struct brannock_rig {
     pumped_ui_dispatcher ui{ui_clock};
     unit_simulator sim{std::make_unique<simulated_brannock>(), stamp_clock};
     unit_protocol_mux& firing_mux;
-    waitable_time_source& link_clock = waitable_time_source::system();
+    waitable_time_source& unit_clock_ = waitable_time_source::system();
     std::unique_ptr<DataModels::brannock> unit;
     unsigned probe_count = 0;
 };

@@ -196,7 +196,7 @@ struct brannock_page_rig {
     debug_log log;
     manual_wait_clock link_clock;
     unit_protocol_mux firing_mux{log};
-    brannock_rig rig{firing_mux, brannock_rig::timed_link{link_clock}};
+    brannock_rig rig{firing_mux, brannock_rig::unit_waits_on{link_clock}};
     page_test_bench bench{rig.ui};
     recording_unit_page_view& view = bench.view;
     fixed_random_source random;
