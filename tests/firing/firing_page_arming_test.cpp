@@ -244,6 +244,24 @@ TEST_F(arming_fixture, failure_dialogs_name_the_unit_and_offer_their_buttons)
     EXPECT_TRUE(bench.page->system_armed());
 }
 
+TEST_F(arming_fixture, a_dropped_schedule_part_leaves_the_unit_incomplete)
+{
+    ASSERT_TRUE(bench.page->firing_file_install(one_cue_show()));
+    unit->script_send(COMMS_PACKET_TYPE_SCHEDULE_ADD, {false, 3, std::nullopt});
+    bench.dialogs.script(none);       // "Failed Cues": ignore
+    bench.dialogs.script(none);       // the upload failed: "Ignore" drops the part
+    bench.dialogs.script(secondary);  // go on with an incomplete unit
+    bench.arm();
+    EXPECT_EQ(titles(bench.dialogs),
+              (std::vector<std::string>{"Failed Cues", "Firing code upload.", "Firing code upload."}));
+    EXPECT_EQ(bench.dialogs.shown()[1].content, "Unit address (UA): 1 could not upload the firing code information.");
+    EXPECT_EQ(bench.dialogs.shown()[2].content,
+              "1 firing units do not hold the complete show: UA 1.\nThe show will not fire correctly.");
+    unit->set_app_state(static_cast<std::int32_t>(comms_vantor_app_states::APP_STATE_ARMED));
+    bench.ui.run_until_idle();
+    EXPECT_EQ(bench.view.texts["overall_state_textblock"], "ARMED - INCOMPLETE");
+}
+
 TEST_F(arming_fixture, a_missing_firing_address_warns_before_any_unit_is_touched)
 {
     ASSERT_TRUE(bench.page->firing_file_install(one_cue_show(9, 0)));
