@@ -19,13 +19,13 @@ avery_label::avery_label(const avery_sheet_type& type, const DataModels::applica
 
 avery_label::~avery_label() = default;
 
-void avery_label::set_body(std::unique_ptr<label_element> element)
+void avery_label::set_body(std::shared_ptr<print_element> body)
 {
-    if (element == nullptr) {
+    if (body == nullptr) {
         return;
     }
-    view_->add_body(element->platform_element());
-    bodies_.push_back(std::move(element));
+    view_->add_body(*body);
+    bodies_.push_back(std::move(body));
 }
 
 void avery_label::label_unloaded()

@@ -21,7 +21,7 @@ public:
     avery_label(const avery_label&) = delete;
     avery_label& operator=(const avery_label&) = delete;
 
-    void set_body(std::unique_ptr<label_element> element) override;
+    void set_body(std::shared_ptr<print_element> body) override;
     // The cell has left the live layout with its sheet: it lets go of its content and settings.
     void label_unloaded();
 
@@ -29,7 +29,7 @@ public:
     double width() const { return width_; }
     double height() const { return height_; }
     double padding() const { return padding_; }
-    const std::vector<std::unique_ptr<label_element>>& bodies() const { return bodies_; }
+    const std::vector<std::shared_ptr<print_element>>& bodies() const { return bodies_; }
     bool holds_settings() const { return app_settings_ != nullptr; }
     print_element* platform_element() { return view_->platform_element(); }
 
@@ -47,7 +47,7 @@ private:
     double padding_ = 0;
     std::unique_ptr<label_cell_view_interface> view_;
     // After the view: the contents' elements go before the cell's.
-    std::vector<std::unique_ptr<label_element>> bodies_;
+    std::vector<std::shared_ptr<print_element>> bodies_;
 };
 
 }  // namespace Skorvan

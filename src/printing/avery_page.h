@@ -27,7 +27,7 @@
 
 namespace Skorvan {
 
-class avery_page : public print_page, public label_page_interface {
+class avery_page : public label_page_interface {
 public:
     // Where an accepted cell went, in "page_body", and the gaps it took.
     struct placement {
@@ -46,8 +46,8 @@ public:
 
     std::shared_ptr<label_interface> create_label() override;
     bool add_label(std::shared_ptr<label_interface> cell) override;
-    std::int32_t labels_per_sheet() const override { return type_.labels_per_sheet(); }
-    std::string name() const override { return std::string(type_.name); }
+    std::int32_t labels_per_sheet() override { return type_.labels_per_sheet(); }
+    std::string name() override { return std::string(type_.name); }
 
     void set_size(double width, double height) override;
     print_body_grid* find_body_grid() override;

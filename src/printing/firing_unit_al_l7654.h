@@ -15,7 +15,7 @@ public:
     static constexpr std::array<std::string_view, 4> block_names{"show_description", "model", "firing_address",
                                                                  "position"};
 
-    explicit firing_unit_al_l7654(label_element_factory& elements) : label_text_content(elements, block_names) {}
+    explicit firing_unit_al_l7654(label_text_view_factory& elements) : label_text_content(elements, block_names) {}
 
     void set_data(const DataModels::wiring_firing_unit& unit, const std::string& show_description);
 };

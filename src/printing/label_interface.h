@@ -1,18 +1,19 @@
 #pragma once
 
+#include "printing/print_element.h"
+
 #include <memory>
 
 namespace Skorvan {
 
-class label_element;
-
-// One label cell of a sheet.
+// One label cell of a label sheet: a frame of fixed size into which a host puts the label's
+// content.
 class label_interface {
 public:
     virtual ~label_interface() = default;
 
-    // The element becomes the cell's content; the cell keeps it until it is unloaded.
-    virtual void set_body(std::unique_ptr<label_element> element) = 0;
+    // `body` becomes the cell's content.
+    virtual void set_body(std::shared_ptr<print_element> body) = 0;
 };
 
 }  // namespace Skorvan

@@ -1,6 +1,6 @@
 #include "printing/label_page_properties_content_dialog.h"
 
-#include "materials/csv_import_values.h"
+#include "model/number_parser.h"
 #include "model/number_formatter.h"
 
 #include <limits>
@@ -19,7 +19,7 @@ std::string number_text(double value)
 
 std::optional<std::int32_t> whole_number(const std::string& text)
 {
-    const auto value = csv_import_values::parse_integer(text);
+    const auto value = DataModels::number_parser::parse_integer(text);
     if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max()) {
         return std::nullopt;
     }
@@ -249,7 +249,7 @@ void label_page_properties_content_dialog::mark(label_page_field field)
 
 bool label_page_properties_content_dialog::read_number(label_page_field field, double& into)
 {
-    const auto value = csv_import_values::parse_decimal(text(field));
+    const auto value = DataModels::number_parser::parse_decimal(text(field));
     if (!value) {
         mark(field);
         return false;

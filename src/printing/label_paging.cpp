@@ -70,9 +70,7 @@ void label_paging::fill_page(print_page& page, const content_maker& make_content
     if (first_sheet_) {
         first_sheet_ = false;
         for (std::int32_t skipped = 0; skipped < skip_count_; ++skipped) {
-            auto cell = sheet->create_label();
-            cell->set_body(views_.make_empty());
-            if (!sheet->add_label(std::move(cell))) {
+            if (!sheet->add_label(sheet->create_label())) {
                 break;
             }
         }

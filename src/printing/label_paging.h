@@ -1,7 +1,7 @@
 #pragma once
 
 // How a host spreads the labels of a job over Avery sheets: sheets while labels remain; on the
-// first sheet the cells the user said are used stay empty; then one content per label until the
+// first sheet the cells the user said are used stay empty (cells with no content); then one content per label until the
 // sheet refuses a cell. The design page's label jobs and the tests page through it:
 //
 //     get_page:      return paging.next_page(previous);   // null once every label is on a sheet
@@ -14,7 +14,6 @@
 #include "model/application_settings.h"
 #include "platform/print_page.h"
 #include "printing/avery_page.h"
-#include "printing/label_element.h"
 #include "printing/label_sheet_views.h"
 
 #include <cstddef>
@@ -37,7 +36,7 @@ std::shared_ptr<avery_page> make_avery_page(std::string_view sheet_type_name,
 
 class label_paging {
 public:
-    using content_maker = std::function<std::unique_ptr<label_element>(std::size_t label_index)>;
+    using content_maker = std::function<std::shared_ptr<print_element>(std::size_t label_index)>;
 
     label_paging(debug_log& log, const DataModels::application_settings& settings, label_view_factory& views);
 

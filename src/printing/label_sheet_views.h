@@ -3,7 +3,7 @@
 // What a label sheet and a label cell ask of their elements. Every length is device-independent
 // pixels; the logic works out each position, the view only places.
 
-#include "printing/label_element.h"
+#include "printing/label_text_view.h"
 
 #include <memory>
 #include <string_view>
@@ -33,12 +33,13 @@ public:
     virtual ~label_cell_view_interface() = default;
 
     virtual void set_frame(double width, double height, double padding) = 0;
-    // Appends the content's elements to "label_body".
-    virtual void add_body(print_element* element) = 0;
+    // Appends the content to "label_body": a label content's texts, a plain rectangle, or
+    // elements of the platform's own.
+    virtual void add_body(print_element& body) = 0;
     virtual print_element* platform_element() = 0;
 };
 
-class label_view_factory : public label_element_factory {
+class label_view_factory : public label_text_view_factory {
 public:
     virtual std::unique_ptr<label_sheet_view_interface> make_sheet_view(std::string_view element_name) = 0;
     virtual std::unique_ptr<label_cell_view_interface> make_cell_view(std::string_view element_name) = 0;

@@ -3,7 +3,8 @@
 // The common part of the four label contents: plain text blocks in a fixed order, each holding one
 // value of one show record. No merge tags are substituted: every text is shown unchanged.
 
-#include "printing/label_element.h"
+#include "printing/label_text_view.h"
+#include "printing/print_element.h"
 
 #include <memory>
 #include <optional>
@@ -13,12 +14,13 @@
 
 namespace Skorvan {
 
-class label_text_content : public label_element {
+// A host hands the content to a label cell with set_body; the cell shows the view's elements.
+class label_text_content : public print_element {
 public:
-    print_element* platform_element() override { return view_->platform_element(); }
+    print_element* platform_element() { return view_->platform_element(); }
 
 protected:
-    label_text_content(label_element_factory& elements, std::span<const std::string_view> block_names)
+    label_text_content(label_text_view_factory& elements, std::span<const std::string_view> block_names)
         : view_(elements.make_text_view(block_names))
     {
     }

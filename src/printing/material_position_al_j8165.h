@@ -17,7 +17,7 @@ public:
         "material_description", "show_description", "type", "calibre", "shots", "part_number",
         "material_label_description", "position_name"};
 
-    explicit material_position_al_j8165(label_element_factory& elements) : label_text_content(elements, block_names)
+    explicit material_position_al_j8165(label_text_view_factory& elements) : label_text_content(elements, block_names)
     {
     }
 

@@ -14,7 +14,7 @@ class position_al_j8165 final : public label_text_content {
 public:
     static constexpr std::array<std::string_view, 2> block_names{"show_description", "position_name"};
 
-    explicit position_al_j8165(label_element_factory& elements) : label_text_content(elements, block_names) {}
+    explicit position_al_j8165(label_text_view_factory& elements) : label_text_content(elements, block_names) {}
 
     void set_data(const DataModels::position& position, const std::string& show_description);
 };

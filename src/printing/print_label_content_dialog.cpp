@@ -1,6 +1,6 @@
 #include "printing/print_label_content_dialog.h"
 
-#include "materials/csv_import_values.h"
+#include "model/number_parser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@ namespace {
 
 std::optional<std::int32_t> parse_count(const std::string& text)
 {
-    const auto value = csv_import_values::parse_integer(text);
+    const auto value = DataModels::number_parser::parse_integer(text);
     if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max()) {
         return std::nullopt;
     }

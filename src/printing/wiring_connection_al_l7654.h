@@ -15,7 +15,7 @@ public:
         "material_part_number", "material_label_description", "type", "calibre", "shots",
         "cue_terminal", "firing_address", "descriptive_angle", "position_name"};
 
-    explicit wiring_connection_al_l7654(label_element_factory& elements) : label_text_content(elements, block_names) {}
+    explicit wiring_connection_al_l7654(label_text_view_factory& elements) : label_text_content(elements, block_names) {}
 
     void set_data(const DataModels::wiring_connection& connection);
 };

@@ -1,6 +1,9 @@
 #include "shell/qt_top_page_factory.h"
 
+#include "model/time_source.h"
+#include "platform/thread_pool.h"
 #include "shell/not_available_page.h"
+#include "shell/qt/app_settings_page_view.h"
 #include "unit_pages/qt/qt_plain_device_page_factory.h"
 #include "unit_pages/qt/unit_list_pages.h"
 
@@ -9,7 +12,7 @@
 namespace Skorvan {
 
 qt_top_page_factory::qt_top_page_factory(QWidget* owner, page_services services)
-    : owner_(owner), services_(services)
+    : owner_(owner), services_(services), log_viewers_(owner, services.dispatcher, thread_pool::shared())
 {
 }
 
@@ -61,10 +64,17 @@ navigation_page qt_top_page_factory::build_firing_page(debug_log&, DataModels::a
     return not_available("Firing", "");
 }
 
-navigation_page qt_top_page_factory::build_app_settings_page(debug_log&, DataModels::calibration_activation&,
-                                                             DataModels::application_settings&)
+navigation_page qt_top_page_factory::build_app_settings_page(debug_log& dbg_log,
+                                                             DataModels::calibration_activation& calib_activation,
+                                                             DataModels::application_settings& app_settings)
 {
-    return not_available("Settings & Tools", "Application settings and tools");
+    // The test print waits for the print pipeline and the label sheets; without them the page hides it.
+    test_print_support* const no_test_prints = nullptr;
+    const app_settings_page_services page_services{services_.dispatcher, services_.dialogs,       services_.pickers,
+                                                   services_.printing,   no_test_prints,          log_viewers_,
+                                                   wall_time_source::system(), thread_pool::shared()};
+    auto* view = new app_settings_page_view(dbg_log, calib_activation, app_settings, page_services, owner_);
+    return navigation_page{&view->page(), view};
 }
 
 }  // namespace Skorvan

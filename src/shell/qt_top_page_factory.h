@@ -2,6 +2,7 @@
 
 #include "platform/page_services.h"
 #include "shell/top_page_factory.h"
+#include "unit_pages/qt/qt_unit_log_view_page_factory.h"
 
 #include <memory>
 
@@ -43,6 +44,7 @@ private:
 
     QWidget* owner_;
     page_services services_;
+    qt_unit_log_view_page_factory log_viewers_;
 };
 
 }  // namespace Skorvan

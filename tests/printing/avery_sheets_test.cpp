@@ -199,7 +199,7 @@ TEST_F(avery_sheets_test, an_unloaded_sheet_lets_its_cells_drop_their_contents_a
 {
     auto page = sheet<avery_page_l7654>();
     auto cell = page->create_label();
-    cell->set_body(views.make_rectangle());
+    cell->set_body(std::make_shared<print_rectangle>(DataModels::colour(), 1.0, DataModels::colour(), true));
     cell->set_body(nullptr);
     ASSERT_TRUE(page->add_label(cell));
     const avery_label& placed = *page->placements()[0].cell;

@@ -22,7 +22,6 @@ namespace {
 
 using DataModels::application_settings;
 using DataModels::application_settings_utils;
-using testing::recorded_element_kind;
 using testing::scripted_print_task_options;
 using ::testing::HasSubstr;
 
@@ -53,11 +52,7 @@ protected:
     {
         std::vector<std::string> texts;
         for (const auto& placed : page.placements()) {
-            const auto* content = testing::content_of(*placed.cell);
-            texts.push_back(content == nullptr                               ? "?"
-                            : content->kind == recorded_element_kind::empty  ? "empty"
-                            : content->kind == recorded_element_kind::rectangle ? "rectangle"
-                                                                             : content->text("position_name"));
+            texts.push_back(testing::content_of(*placed.cell));
         }
         return texts;
     }
@@ -120,7 +115,7 @@ TEST_F(label_paging_test, the_test_sheet_is_one_borderless_page_with_a_rectangle
 {
     for (const char* sheet : {"Avery J8165", "Avery L7654"}) {
         SCOPED_TRACE(sheet);
-        ASSERT_TRUE(host.test_sheet.prepare(sheet));
+        host.test_sheet(sheet);
         const auto& pages = print(PRINT_ID_NONE);
 
         ASSERT_EQ(pages.size(), 1U);
@@ -135,12 +130,10 @@ TEST_F(label_paging_test, the_test_sheet_is_one_borderless_page_with_a_rectangle
         printing.document().paginate_with(other_paper);
         ASSERT_EQ(host.pages.size(), 1U);
         EXPECT_EQ(host.pages[0]->placements().size(), static_cast<std::size_t>(host.pages[0]->labels_per_sheet()));
-        EXPECT_EQ(testing::content_of(*host.pages[0]->placements()[0].cell)->kind, recorded_element_kind::rectangle);
+        EXPECT_EQ(testing::content_of(*host.pages[0]->placements()[0].cell), "rectangle");
         helper.unregister();
     }
-    EXPECT_FALSE(host.test_sheet.prepare("avery j8165"));
-    EXPECT_EQ(host.test_sheet.get_page(nullptr), nullptr);
-    EXPECT_STREQ(label_test_sheet::job_title, "Skorvan Firing unit test labels");
+    EXPECT_EQ(make_avery_page("avery j8165", *settings, views), nullptr);
 }
 
 TEST_F(label_paging_test, a_missing_or_broken_settings_record_is_logged_and_printing_goes_on)

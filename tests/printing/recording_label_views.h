@@ -6,6 +6,8 @@
 #include "printing/avery_label.h"
 #include "platform/print_page.h"
 #include "printing/label_sheet_views.h"
+#include "printing/label_text_content.h"
+#include "printing/print_element.h"
 #include "support/recording_print_canvas.h"
 
 #include <map>
@@ -41,19 +43,14 @@ public:
 class recording_cell_view final : public label_cell_view_interface {
 public:
     void set_frame(double, double, double) override {}
-    void add_body(print_element*) override {}
+    void add_body(print_element&) override {}
     print_element* platform_element() override { return nullptr; }
 };
 
-enum class recorded_element_kind { empty, rectangle, texts };
-
-// Its own platform element, so a test finds it through any content that holds it.
+// A content's texts as set, and its own platform element, so a test finds it through the content.
 class recording_label_element : public label_text_view, public print_element {
 public:
-    explicit recording_label_element(recorded_element_kind k, std::span<const std::string_view> names = {})
-        : kind(k), block_names(names.begin(), names.end())
-    {
-    }
+    explicit recording_label_element(std::span<const std::string_view> names) : block_names(names.begin(), names.end()) {}
     void set_text(std::string_view block, const std::string& text) override { texts[std::string(block)] = text; }
     print_element* platform_element() override { return this; }
 
@@ -63,7 +60,6 @@ public:
         return found == texts.end() ? std::string() : found->second;
     }
 
-    recorded_element_kind kind;
     std::vector<std::string_view> block_names;
     std::map<std::string, std::string> texts;
 };
@@ -80,17 +76,9 @@ public:
     {
         return std::make_unique<recording_cell_view>();
     }
-    std::unique_ptr<label_element> make_empty() override
-    {
-        return std::make_unique<recording_label_element>(recorded_element_kind::empty);
-    }
-    std::unique_ptr<label_element> make_rectangle() override
-    {
-        return std::make_unique<recording_label_element>(recorded_element_kind::rectangle);
-    }
     std::unique_ptr<label_text_view> make_text_view(std::span<const std::string_view> names) override
     {
-        auto view = std::make_unique<recording_label_element>(recorded_element_kind::texts, names);
+        auto view = std::make_unique<recording_label_element>(names);
         last_texts = view.get();
         return view;
     }
@@ -100,11 +88,23 @@ public:
     recording_label_element* last_texts = nullptr;
 };
 
-// The kind of what a cell holds; one element per cell in every test.
-inline const recording_label_element* content_of(const avery_label& cell)
+// What a cell shows: "empty" (no content), "rectangle", the text of one block of a label content,
+// or "?" for anything else.
+inline std::string content_of(const avery_label& cell, std::string_view block = "position_name")
 {
-    return cell.bodies().size() == 1 ? dynamic_cast<const recording_label_element*>(cell.bodies().front()->platform_element())
-                                     : nullptr;
+    if (cell.bodies().empty()) {
+        return "empty";
+    }
+    print_element* body = cell.bodies().front().get();
+    if (dynamic_cast<print_rectangle*>(body) != nullptr) {
+        return "rectangle";
+    }
+    if (auto* content = dynamic_cast<label_text_content*>(body)) {
+        if (auto* texts = dynamic_cast<recording_label_element*>(content->platform_element())) {
+            return texts->text(block);
+        }
+    }
+    return "?";
 }
 
 }  // namespace Skorvan::testing

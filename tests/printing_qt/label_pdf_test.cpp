@@ -117,7 +117,11 @@ TEST_F(label_pdf_test, material_position_labels_leave_the_skipped_cells_of_the_f
     ASSERT_EQ(host.pages.size(), 3U);
     QWidget* first_sheet = widget_of(*host.pages[0]);
     ASSERT_NE(first_sheet, nullptr);
-    EXPECT_EQ(first_sheet->findChildren<QWidget*>("empty_label").size(), 3);
+    const auto cells = first_sheet->findChildren<QWidget*>("avery_label_j8165");
+    ASSERT_EQ(cells.size(), 8);
+    for (int empty = 0; empty < 3; ++empty) {
+        EXPECT_EQ(cells[empty]->findChild<QWidget*>("label_content"), nullptr) << empty;
+    }
     EXPECT_EQ(first_sheet->findChildren<QWidget*>("label_content").size(), 5);
     const std::string text = all_text(3);
     for (const char* expected : {"MP-1", "MP-17", "Gold willow cake", "Summer gala | Lakeside", "Front 3"}) {
@@ -129,7 +133,7 @@ TEST_F(label_pdf_test, material_position_labels_leave_the_skipped_cells_of_the_f
 
 TEST_F(label_pdf_test, the_test_sheet_prints_to_the_paper_edge_with_its_first_rectangle_30_dips_in)
 {
-    ASSERT_TRUE(host.test_sheet.prepare("Avery J8165"));
+    host.test_sheet("Avery J8165");
     print(PRINT_ID_NONE);
 
     EXPECT_EQ(pdf_page_count(pdf), 1);

@@ -2,7 +2,10 @@
 
 #include "platform/print_page.h"
 #include "platform/qt/qt_print_element.h"
+#include "printing/label_text_content.h"
+#include "printing/print_element.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -25,7 +28,6 @@ constexpr int largest_font_pixels = 32;
 constexpr int reference_font_pixels = 100;
 // A text line is this much taller than its font's pixel size.
 constexpr double line_spacing = 1.3;
-constexpr int outline_pixels = 1;
 
 int pixels(double dips)
 {
@@ -143,6 +145,10 @@ private:
 // Qt would hold back the content's resize event.
 void lay_out_texts(QWidget& content);
 
+// The widget that shows a cell's content: a label content's texts, a new widget for a plain
+// rectangle (owned by the cell's widgets), or the widget of a platform element.
+QWidget* content_widget(print_element& body);
+
 class qt_label_cell_view final : public label_cell_view_interface, public owned_widget {
 public:
     explicit qt_label_cell_view(std::string_view element_name) : owned_widget(new QWidget())
@@ -162,9 +168,9 @@ public:
     }
 
     // Inside the padding; a text content sizes its fonts to that room.
-    void add_body(print_element* element) override
+    void add_body(print_element& body) override
     {
-        QWidget* content = widget_of(element);
+        QWidget* content = content_widget(body);
         if (content == nullptr) {
             return;
         }
@@ -182,29 +188,51 @@ private:
     int padding_ = 0;
 };
 
-class qt_label_element final : public label_element, public owned_widget {
-public:
-    explicit qt_label_element(QWidget* widget) : owned_widget(widget) {}
-    print_element* platform_element() override { return this; }
-};
 
-// The test sheet's rectangle: a thin black outline around the cell's room.
+// A plain rectangle filling the cell's room: its fill, then its outline as four filled strips
+// rather than a pen, since the printed page is scaled from a recording and a pen would come out
+// as a hairline the printer may drop.
 class rectangle_widget final : public QWidget {
 public:
-    rectangle_widget() { setObjectName(QStringLiteral("label_rectangle")); }
+    explicit rectangle_widget(const print_rectangle& shape)
+        : stroke_(qt_colour(shape.stroke)), fill_(qt_colour(shape.fill)), thickness_(outline_pixels(shape.thickness))
+    {
+        setObjectName(QStringLiteral("label_rectangle"));
+        visible_ = shape.is_visible;
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        // Four filled strips rather than a pen: the printed page is scaled from a recording, and
-        // a pen would come out as a hairline the printer may drop.
+        if (!visible_) {
+            return;
+        }
         QPainter painter(this);
         const QRect r = rect();
-        painter.fillRect(QRect(r.left(), r.top(), r.width(), outline_pixels), Qt::black);
-        painter.fillRect(QRect(r.left(), r.bottom() + 1 - outline_pixels, r.width(), outline_pixels), Qt::black);
-        painter.fillRect(QRect(r.left(), r.top(), outline_pixels, r.height()), Qt::black);
-        painter.fillRect(QRect(r.right() + 1 - outline_pixels, r.top(), outline_pixels, r.height()), Qt::black);
+        painter.fillRect(r, fill_);
+        if (thickness_ > 0) {
+            painter.fillRect(QRect(r.left(), r.top(), r.width(), thickness_), stroke_);
+            painter.fillRect(QRect(r.left(), r.bottom() + 1 - thickness_, r.width(), thickness_), stroke_);
+            painter.fillRect(QRect(r.left(), r.top(), thickness_, r.height()), stroke_);
+            painter.fillRect(QRect(r.right() + 1 - thickness_, r.top(), thickness_, r.height()), stroke_);
+        }
     }
+
+private:
+    static QColor qt_colour(const DataModels::colour& c)
+    {
+        return QColor(std::clamp(c.r, 0, 255), std::clamp(c.g, 0, 255), std::clamp(c.b, 0, 255), std::clamp(c.a, 0, 255));
+    }
+    // A thin outline stays visible: at least one pixel.
+    static int outline_pixels(double thickness)
+    {
+        return std::isfinite(thickness) && thickness > 0 ? std::max(1, static_cast<int>(std::lround(thickness))) : 0;
+    }
+
+    QColor stroke_;
+    QColor fill_;
+    int thickness_ = 0;
+    bool visible_ = true;
 };
 
 // The text blocks in reading order, laid out whenever the content gets its room or a text.
@@ -279,6 +307,17 @@ private:
     std::vector<QLabel*> blocks_;
 };
 
+QWidget* content_widget(print_element& body)
+{
+    if (auto* content = dynamic_cast<label_text_content*>(&body)) {
+        return widget_of(content->platform_element());
+    }
+    if (auto* shape = dynamic_cast<print_rectangle*>(&body)) {
+        return new rectangle_widget(*shape);
+    }
+    return widget_of(&body);
+}
+
 void lay_out_texts(QWidget& content)
 {
     if (auto* texts = dynamic_cast<text_blocks_widget*>(&content)) {
@@ -314,18 +353,6 @@ std::unique_ptr<label_sheet_view_interface> qt_label_view_factory::make_sheet_vi
 std::unique_ptr<label_cell_view_interface> qt_label_view_factory::make_cell_view(std::string_view element_name)
 {
     return std::make_unique<qt_label_cell_view>(element_name);
-}
-
-std::unique_ptr<label_element> qt_label_view_factory::make_empty()
-{
-    auto* empty = new QWidget();
-    empty->setObjectName(QStringLiteral("empty_label"));
-    return std::make_unique<qt_label_element>(empty);
-}
-
-std::unique_ptr<label_element> qt_label_view_factory::make_rectangle()
-{
-    return std::make_unique<qt_label_element>(new rectangle_widget());
 }
 
 std::unique_ptr<label_text_view> qt_label_view_factory::make_text_view(std::span<const std::string_view> block_names)

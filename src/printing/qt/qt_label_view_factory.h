@@ -14,8 +14,6 @@ class qt_label_view_factory final : public label_view_factory {
 public:
     std::unique_ptr<label_sheet_view_interface> make_sheet_view(std::string_view element_name) override;
     std::unique_ptr<label_cell_view_interface> make_cell_view(std::string_view element_name) override;
-    std::unique_ptr<label_element> make_empty() override;
-    std::unique_ptr<label_element> make_rectangle() override;
     std::unique_ptr<label_text_view> make_text_view(std::span<const std::string_view> block_names) override;
 };
 
