@@ -3,12 +3,14 @@
 //
 //     xvfb-run -s "-screen 0 1280x800x24" printing_label_grab out_dir
 //
-// It writes label_dialog.png, label_dialog_refused.png and wiring_sheet.png.
+// It writes label_dialog.png, label_dialog_refused.png, wiring_sheet.png and the label page
+// designer's page_properties.png (with a refused top margin).
 
 #include "model/application_settings_utils.h"
 #include "model/wiring_connection.h"
 #include "platform/qt/qt_print_element.h"
 #include "printing/avery_page_l7654.h"
+#include "printing/qt/qt_label_page_properties_dialog_view.h"
 #include "printing/qt/qt_label_view_factory.h"
 #include "printing/qt/qt_print_label_content_dialog_view.h"
 #include "printing/wiring_connection_al_l7654.h"
@@ -84,5 +86,25 @@ int main(int argc, char** argv)
     view.hide();
 
     grab_sheet(out_dir);
+
+    DataModels::label_page_design design;
+    design.purpose = DataModels::LABEL_PAGE_PURPOSE_POSITION;
+    design.page_width = 210;
+    design.page_height = 297;
+    design.page_size_name = "A4";
+    design.label_name = "Position labels";
+    design.columns = 2;
+    design.rows = 4;
+    design.label_width = 99;
+    design.label_height = 67;
+    design.column_spacing = 2;
+    design.top_margin = 13;
+    design.left_margin = 4.5;
+    label_page_properties_content_dialog properties(design);
+    qt_label_page_properties_dialog_view properties_view(properties, nullptr);
+    properties_view.show();
+    properties.set_text(label_page_field::top_margin, "ten");
+    properties_view.accept();
+    save(properties_view, out_dir + "/page_properties.png");
     return 0;
 }

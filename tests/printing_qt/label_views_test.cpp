@@ -8,11 +8,14 @@
 #include "printing/avery_page_l7654.h"
 #include "printing/position_al_j8165.h"
 #include "printing/qt/qt_label_view_factory.h"
+#include "printing/qt/qt_label_page_properties_dialog_view.h"
 #include "printing/qt/qt_print_label_content_dialog_view.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -103,6 +106,52 @@ TEST_F(label_views_test, the_label_print_dialog_shows_its_logic_and_passes_typin
     print->click();
     EXPECT_EQ(view.result(), static_cast<int>(logic_dialog_result::primary));
     EXPECT_EQ(logic.get_skip_quantity(), 39);
+}
+
+TEST_F(label_views_test, the_page_properties_dialog_shows_its_logic_and_stays_open_on_a_bad_box)
+{
+    DataModels::label_page_design design;
+    design.purpose = DataModels::LABEL_PAGE_PURPOSE_FIRING_UNIT;
+    design.page_orientation = DataModels::LABEL_PAGE_ORIENTATION_LANDSCAPE;
+    design.page_width = 297;
+    design.page_height = 210;
+    design.page_size_name = "A4";
+    design.label_name = "Units";
+    design.columns = design.rows = 2;
+    design.label_width = design.label_height = 50;
+    label_page_properties_content_dialog logic(design);
+    qt_label_page_properties_dialog_view view(logic, nullptr);
+
+    auto* combo = view.findChild<QComboBox*>("page_size_combo");
+    auto* portrait = view.findChild<QRadioButton*>("page_orientation_portrait_radio_button");
+    auto* width = view.findChild<QLineEdit*>("page_width_text_box");
+    auto* top = view.findChild<QLineEdit*>("page_margin_top_text_box");
+    auto* top_mark = view.findChild<QLabel*>("page_margin_top_err_image");
+    auto* panel = view.findChild<QWidget*>("custom_page_size_panel");
+    ASSERT_TRUE(combo && portrait && width && top && top_mark && panel);
+    EXPECT_EQ(view.findChild<QLabel*>("purpose_text_box")->text(), "Firing unit");
+    EXPECT_EQ(view.findChild<QLabel*>("labels_per_page_text_block")->text(), "4");
+    EXPECT_EQ(combo->currentText(), "A4");
+    EXPECT_TRUE(panel->isHidden());
+
+    combo->setCurrentIndex(1);
+    EXPECT_EQ(width->text(), "420");
+    portrait->click();
+    EXPECT_EQ(width->text(), "297");
+    combo->setCurrentIndex(5);
+    EXPECT_FALSE(panel->isHidden());
+
+    top->setText("junk");
+    top->textEdited("junk");
+    view.accept();
+    EXPECT_EQ(view.result(), 0);
+    EXPECT_FALSE(top_mark->isHidden());
+    top->setText("5");
+    top->textEdited("5");
+    view.findChild<QPushButton*>("primary_button")->click();
+    EXPECT_EQ(view.result(), static_cast<int>(logic_dialog_result::primary));
+    EXPECT_TRUE(top_mark->isHidden());
+    EXPECT_EQ(logic.page_design().top_margin, 5.0);
 }
 
 }  // namespace
