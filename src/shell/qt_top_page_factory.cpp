@@ -84,10 +84,8 @@ navigation_page qt_top_page_factory::build_app_settings_page(debug_log& dbg_log,
                                                              DataModels::calibration_activation& calib_activation,
                                                              DataModels::application_settings& app_settings)
 {
-    // The test print waits for the print pipeline and the label sheets; without them the page hides it.
-    test_print_support* const no_test_prints = nullptr;
     const app_settings_page_services page_services{services_.dispatcher, services_.dialogs,       services_.pickers,
-                                                   services_.printing,   no_test_prints,          log_viewers_,
+                                                   services_.printing,   &test_prints_,           log_viewers_,
                                                    wall_time_source::system(), thread_pool::shared()};
     auto* view = new app_settings_page_view(dbg_log, calib_activation, app_settings, page_services, owner_);
     return navigation_page{&view->page(), view};

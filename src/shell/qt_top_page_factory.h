@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/page_services.h"
+#include "shell/qt_test_print_support.h"
 #include "shell/top_page_factory.h"
 #include "unit_pages/qt/qt_unit_log_view_page_factory.h"
 
@@ -52,6 +53,8 @@ private:
     qt_unit_log_view_page_factory log_viewers_;
     qt_logic_dialog_service* qt_logic_dialogs_;
     std::unique_ptr<qt_media_type_service> media_types_;
+    // The settings page's test print; outlives the pages, which go with the window first.
+    qt_test_print_support test_prints_{nullptr};
 };
 
 }  // namespace Skorvan
