@@ -248,6 +248,8 @@ completion<void> AppSettingsPage::test_print_pressed()
         co_return;
     }
     label_page = sheet;
+    label_page_handed_out = false;
+    test_print_label_type = selected_->label_type();
     content_dialog_request confirm;
     confirm.title = "Print firing unit labels.";
     confirm.content = "Make sure printer is loaded with 1 x " + sheet->name() + " pages.";
@@ -285,10 +287,19 @@ void AppSettingsPage::print_helper_options_set(print_helper&, print_helper_print
     set_test_print_options(task);
 }
 
-std::shared_ptr<print_page> AppSettingsPage::test_print_page(const print_page* previous_page) const
+std::shared_ptr<print_page> AppSettingsPage::test_print_page(const print_page* previous_page)
 {
     // A test print has exactly one page.
-    return previous_page != nullptr ? nullptr : label_page;
+    if (previous_page != nullptr) {
+        return nullptr;
+    }
+    // A new pagination (another printer or paper) unloads the sheet it had, which then holds no
+    // cells and takes none: it gets a fresh sheet of the same type.
+    if (label_page_handed_out && label_page && services_.test_prints != nullptr) {
+        label_page = services_.test_prints->create_label_page(test_print_label_type, app_settings);
+    }
+    label_page_handed_out = true;
+    return label_page;
 }
 
 void AppSettingsPage::fill_test_sheet(print_page& page)

@@ -139,7 +139,7 @@ public:
     // What the host contract answers, apart from the pipeline that asks: the sheet of the last
     // test print as the first and only page; the sheet filled with solid black label areas; the
     // task set to print borderless.
-    std::shared_ptr<print_page> test_print_page(const print_page* previous_page) const;
+    std::shared_ptr<print_page> test_print_page(const print_page* previous_page);
     void fill_test_sheet(print_page& page);
     static void set_test_print_options(print_task& task);
 
@@ -173,6 +173,8 @@ private:
     subscription labels_hook_;
     std::unique_ptr<test_print_pipeline> print_help;
     std::shared_ptr<label_page_interface> label_page;
+    std::string test_print_label_type;  // of the sheet a new pagination is given
+    bool label_page_handed_out = false;
     std::vector<std::shared_ptr<unit_log_view_page>> viewers_;
     // The background work of every viewer opened, closed ones included, until it has ended.
     std::vector<completion<void>> viewer_work_;

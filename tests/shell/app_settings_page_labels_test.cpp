@@ -296,6 +296,28 @@ TEST_F(AppSettingsPageTestPrint, TheJobHasOneSheetFilledWithBlackAreasUntilItIsF
     }
 }
 
+// Paginating again unloads the sheet the last pagination filled; the new one must be fillable.
+TEST_F(AppSettingsPageTestPrint, PaginatingAgainGivesAFreshSheetOfTheSameType)
+{
+    rig.page->becomes_active();
+    rig.choose("Avery J8165");
+    rig.dialogs.script(content_dialog_result::primary);
+    static_cast<void>(rig.page->test_print_pressed());
+    rig.ui.run_until_idle();
+
+    const auto first = rig.page->test_print_page(nullptr);
+    rig.page->fill_test_sheet(*first);
+    const auto second = rig.page->test_print_page(nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second, rig.test_prints.sheets.back());
+    EXPECT_EQ(rig.test_prints.sheets.back()->name(), "Avery J8165");
+    rig.page->fill_test_sheet(*second);
+    EXPECT_EQ(rig.test_prints.sheets.back()->placed.size(), 8u);
+    EXPECT_EQ(rig.page->test_print_page(second.get()), nullptr);
+    rig.page->becomes_inactive();
+}
+
 TEST_F(AppSettingsPageTestPrint, EachActivationRegistersANewDriverAndDeactivationUnregistersIt)
 {
     rig.page->becomes_active();
