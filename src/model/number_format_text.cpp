@@ -22,11 +22,11 @@ struct standard_format {
     std::optional<int> precision;
 };
 
-// A letter optionally followed by up to two digits is a standard format; anything else is a
-// custom pattern.
+// A letter optionally followed by digits is a standard format; anything else is a custom
+// pattern. A precision of more than two digits is kept as 100, which no format accepts.
 std::optional<standard_format> parse_standard(std::string_view format)
 {
-    if (format.empty() || format.size() > 3 || !std::isalpha(static_cast<unsigned char>(format[0]))) {
+    if (format.empty() || !std::isalpha(static_cast<unsigned char>(format[0]))) {
         return std::nullopt;
     }
     for (const char ch : format.substr(1)) {
@@ -36,7 +36,7 @@ std::optional<standard_format> parse_standard(std::string_view format)
     }
     standard_format result{format[0], std::nullopt};
     if (format.size() > 1) {
-        result.precision = std::atoi(std::string(format.substr(1)).c_str());
+        result.precision = format.size() > 3 ? max_precision + 1 : std::atoi(std::string(format.substr(1)).c_str());
     }
     return result;
 }
