@@ -1,6 +1,8 @@
 #include "shell/app.h"
 
+#include "model/merge_cultures.h"
 #include "platform/qt/qt_content_dialog_service.h"
+#include "platform/qt/qt_culture.h"
 #include "platform/qt/qt_file_picker_service.h"
 #include "platform/qt/qt_logic_dialog_service.h"
 #include "platform/qt/qt_print_manager.h"
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace Skorvan {
@@ -51,6 +54,8 @@ private:
 App::App(app_services services) : boundary_(boundary_log_), services_(services)
 {
     exception_boundary::set_current(&boundary_);
+    // Merge tags render numbers and dates in the user's culture.
+    DataModels::merge_cultures::install(std::make_shared<qt_culture_lookup>());
 }
 
 App::~App()
@@ -59,6 +64,7 @@ App::~App()
     // The pages go with the window, before the shared objects they refer to.
     window_.reset();
     main_page_.reset();
+    DataModels::merge_cultures::install(nullptr);
     exception_boundary::set_current(nullptr);
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/culture.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Skorvan::DataModels {
+
+// Writes a number under a format text and a culture's symbols.
+//   ""            general: up to 15 significant digits, no groups        1234.5  -> "1234.5"
+//   Gn            general with n significant digits                       G3      -> "1.23E+03"
+//   Fn / Nn       n decimals (2 without n); N adds group separators       N1      -> "1,234.5"
+//   En            one digit, n decimals (6 without n), "E+ddd" exponent   E2      -> "1.23E+003"
+//   Pn            times 100, n decimals (2 without n), groups and "%"     P0 of .5 -> "50%"
+//   custom        0 digit, # optional digit, . decimal point, , groups (or /1000 just before
+//                 the point), % times 100, 'quoted' "quoted" and \x literals; other characters
+//                 are copied                                               "#,##0.00" -> "1,234.50"
+// Gives nullopt for a text it cannot read: an unknown one-letter format, a precision above 99,
+// an unterminated quote.
+std::optional<std::string> format_number(double value, std::string_view format, const culture& culture);
+
+}  // namespace Skorvan::DataModels
