@@ -64,6 +64,7 @@ void setup_dialog_logic::add_number_box(const std::string& value_name, double va
 void setup_dialog_logic::add_picker(const std::string& picker, const DataModels::colour& c)
 {
     pickers_[picker] = c.get_colour();
+    picker_order_.push_back(picker);
 }
 
 std::optional<double> setup_dialog_logic::read_number(const std::string& value_name,

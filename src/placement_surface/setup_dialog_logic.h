@@ -55,6 +55,8 @@ public:
 
     // Colour pickers by name, as 32-bit ARGB.
     std::uint32_t picker_colour(std::string_view picker) const;
+    // The dialog's colour pickers, in the order they were made.
+    const std::vector<std::string>& picker_names() const { return picker_order_; }
     void set_picker_colour(std::string_view picker, std::uint32_t argb);
 
     // Confirm checks the fields and closes only when all pass; Cancel and the rest just close.
@@ -94,6 +96,7 @@ private:
     std::map<std::string, std::string, std::less<>> texts_;
     std::set<std::string, std::less<>> shown_errors_;
     std::map<std::string, std::uint32_t, std::less<>> pickers_;
+    std::vector<std::string> picker_order_;
     bool primary_enabled_ = true;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
