@@ -101,8 +101,10 @@ void App::OnLaunched()
     view_ = view;
     top_page_factory* pages = services_.pages;
     if (pages == nullptr) {
+        // The pages register their dialog views with the Qt service only when it is the one in use.
+        qt_logic_dialog_service* qt_logic_dialogs = services_.logic_dialogs == nullptr ? own_logic_dialogs_.get() : nullptr;
         own_pages_ = std::make_unique<qt_top_page_factory>(
-            view, page_services{dispatcher_, dialogs(), pickers(), logic_dialogs(), own_printing_.get()});
+            view, page_services{dispatcher_, dialogs(), pickers(), logic_dialogs(), own_printing_.get()}, qt_logic_dialogs);
         pages = own_pages_.get();
     }
     try {

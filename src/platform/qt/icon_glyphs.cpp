@@ -94,4 +94,16 @@ QIcon glyph_icon(std::string_view font_family, std::u32string_view glyphs)
     return stacked;
 }
 
+QIcon glyph_pair_icon(std::string_view font_family, char32_t first, char32_t second, int size)
+{
+    QPixmap pair(size * 2, size);
+    pair.fill(Qt::transparent);
+    {
+        QPainter painter(&pair);
+        painter.drawPixmap(0, 0, glyph_icon(font_family, first).pixmap(size, size));
+        painter.drawPixmap(size, 0, glyph_icon(font_family, second).pixmap(size, size));
+    }
+    return QIcon(pair);
+}
+
 }  // namespace Skorvan
