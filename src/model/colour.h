@@ -24,6 +24,20 @@ struct colour {
         : r(red), g(green), b(blue), a(alpha)
     {
     }
+    // A colour chosen on the platform (a picker's current colour), as 32-bit ARGB: alpha in bits
+    // 24-31, red 16-23, green 8-15, blue 0-7.
+    explicit colour(std::uint32_t argb)
+        : r(static_cast<std::int32_t>((argb >> 16U) & 0xFFU)), g(static_cast<std::int32_t>((argb >> 8U) & 0xFFU)),
+          b(static_cast<std::int32_t>(argb & 0xFFU)), a(static_cast<std::int32_t>(argb >> 24U))
+    {
+    }
+
+    // The platform colour: each channel is the low 8 bits of its value, so red 300 gives 44.
+    std::uint32_t get_colour() const
+    {
+        const auto low = [](std::int32_t v) { return static_cast<std::uint32_t>(v) & 0xFFU; };
+        return (low(a) << 24U) | (low(r) << 16U) | (low(g) << 8U) | low(b);
+    }
 
     // Stored as {"r", "g", "b", "a"}.
     void write_json(json_writer& out) const;

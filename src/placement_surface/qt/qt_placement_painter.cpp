@@ -1,6 +1,8 @@
 #include "placement_surface/qt/qt_placement_painter.h"
 
+
 #include "placement_surface/qt/rounded_bar_sprites.h"
+#include "platform/qt/qt_picture_reader.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -158,9 +160,7 @@ const QImage& picture(const std::string& source)
     const QDateTime modified = QFileInfo(path).lastModified();
     auto found = pictures.find(source);
     if (found == pictures.end() || found->second.modified != modified) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        found = pictures.insert_or_assign(source, entry{modified, reader.read()}).first;
+        found = pictures.insert_or_assign(source, entry{modified, read_picture_file(std::filesystem::path(source))}).first;
     }
     return found->second.image;
 }
