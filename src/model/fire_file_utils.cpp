@@ -107,12 +107,22 @@ std::int16_t unmasked(std::uint16_t stored)
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(stored ^ build_settings::fire_file_audio_mask));
 }
 
+bool channel_count_readable(std::int32_t channels)
+{
+    return channels >= 0 && channels <= fire_file_utils::max_audio_channels;
+}
+
+// What the writer accepts is what the reader loads back: frames need at least one channel to be
+// stored in, and no more channels than a file may hold.
 bool audio_agrees(const fire_file& ff)
 {
+    if (!channel_count_readable(ff.audio_channels)) {
+        return false;
+    }
     if (ff.audio_frames == 0) {
         return true;
     }
-    if (!ff.audio_waveforms || ff.audio_channels < 0 ||
+    if (ff.audio_channels == 0 || !ff.audio_waveforms ||
         ff.audio_waveforms->size() != static_cast<std::size_t>(ff.audio_channels)) {
         return false;
     }
@@ -121,13 +131,18 @@ bool audio_agrees(const fire_file& ff)
 }
 
 // The file is at least as long as the audio it declares; checked before anything is allocated.
+// Frames without a channel to hold them are a damaged record, not silence: a length field that
+// lies would otherwise load as billions of empty frames.
 bool audio_fits(const fire_file& ff, std::size_t bytes_left)
 {
-    if (ff.audio_channels < 0 || ff.audio_channels > fire_file_utils::max_audio_channels) {
+    if (!channel_count_readable(ff.audio_channels)) {
         return false;
     }
-    if (ff.audio_frames == 0 || ff.audio_channels == 0) {
+    if (ff.audio_frames == 0) {
         return true;
+    }
+    if (ff.audio_channels == 0) {
+        return false;
     }
     const auto frame_bytes = static_cast<std::uint64_t>(ff.audio_channels) * bytes_per_sample;
     return ff.audio_frames <= bytes_left / frame_bytes;
@@ -214,7 +229,10 @@ std::shared_ptr<fire_file> fire_file_utils::decode(std::span<const std::uint8_t>
             return nullptr;
         }
         const auto channels = static_cast<std::size_t>(ff->audio_channels);
-        std::vector<fire_file::waveform> waveforms(channels, fire_file::waveform(ff->audio_frames));
+        std::vector<fire_file::waveform> waveforms(channels);
+        for (auto& samples : waveforms) {
+            samples.resize(ff->audio_frames);
+        }
         for (std::size_t frame = 0; frame < ff->audio_frames; ++frame) {
             for (std::size_t channel = 0; channel < channels; ++channel) {
                 waveforms[channel][frame] = unmasked(get_u16(bytes, at));

@@ -32,10 +32,12 @@ public:
     static std::shared_ptr<observable_collection<fire_file_cue>> generate_cues(
         std::span<const std::shared_ptr<cue>> cues, std::span<const std::shared_ptr<wiring_connection>> wiring_connections);
 
-    // 0 written, -1 failed; a failure leaves any earlier file as it was. Refuses audio whose
-    // waveform count differs from `audio_channels` or whose arrays are shorter than `audio_frames`.
+    // 0 written, -1 failed; a failure leaves any earlier file as it was. Refuses what the reader
+    // would refuse: frames without channels, a channel count outside 0 to `max_audio_channels`, a
+    // waveform count that differs from `audio_channels`, arrays shorter than `audio_frames`.
     static std::int32_t save_fire_file(const fire_file& ff, const std::filesystem::path& file) noexcept;
-    // None when the file cannot be read, holds no record, or ends before its audio does.
+    // None when the file cannot be read, holds no record, states frames without channels, or ends
+    // before its audio does.
     static std::shared_ptr<fire_file> load_fire_file(const std::filesystem::path& file) noexcept;
 
     // The file's bytes; none when the audio does not agree with the record.
