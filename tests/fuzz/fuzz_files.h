@@ -18,8 +18,8 @@ namespace Skorvan::fuzzing {
 
 inline const testing::temporary_folder& fuzz_folder()
 {
-    static const auto* folder = new testing::temporary_folder;  // removed with the process's temporary files
-    return *folder;
+    static const testing::temporary_folder folder;  // removed, with all in it, when the process exits
+    return folder;
 }
 
 inline void write_file(const std::filesystem::path& path, std::string_view bytes)

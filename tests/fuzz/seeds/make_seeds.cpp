@@ -1,8 +1,8 @@
 // Writes the first seed inputs of every fuzz target, in each target's own input format, from the
 // worked examples the tests use: frames, status replies, log records, HEX images and data files
-// written by the system's own writers. Run once per new target, then minimise with scripts/fuzz:
+// written by the system's own writers, one folder per target beside this file:
 //
-//     build/fuzz/fuzz_seed_maker tests/fuzz/corpus && scripts/fuzz 10
+//     build/fuzz/fuzz_seed_maker tests/fuzz/seeds
 #include "build_settings.h"
 #include "devices/brannock.h"
 #include "devices/radio_firing_unit.h"
