@@ -25,9 +25,10 @@ void set_time_base(timecode_snapshot& s, std::int64_t reply_arrived_ticks)
 }  // namespace
 
 terrowin::terrowin(const debug_log& dbg_log, serial_port_device_info port, fsk_timecode_mux& fsk_mux,
-                   smpte_timecode_mux& smpte_mux, waitable_time_source& clock, const wall_time_source& wall)
+                   smpte_timecode_mux& smpte_mux, waitable_time_source& clock, const wall_time_source& wall,
+                   ui_dispatcher* announcements)
     : dbg_log_(dbg_log), serial_di_(std::move(port)), fsk_mux_(fsk_mux), smpte_mux_(smpte_mux), clock_(clock),
-      wall_(wall), fsk_snapshot_private_(std::make_unique<timecode_snapshot>()),
+      wall_(wall), announcements_(announcements), fsk_snapshot_private_(std::make_unique<timecode_snapshot>()),
       smpte_snapshot_private_(std::make_unique<smpte_timecode_snapshot>()), ciu_proto_(dbg_log, this, this),
       ciu_unit_proto_(dbg_log, this, this), ciu_unit_mux_(dbg_log, clock), comms_quality_status_(dbg_log, link_window_samples)
 {
@@ -46,6 +47,21 @@ terrowin::~terrowin()
 {
     destroy();
     sp_.reset();
+    alive_.reset();
+}
+
+void terrowin::announce(std::string_view name)
+{
+    if (announcements_ == nullptr) {
+        OnPropertyChanged(name);
+        return;
+    }
+    announcements_->post(ui_dispatcher::priority::normal,
+                         [this, alive = alive_watch_, property = std::string(name)] {
+                             if (!alive.expired()) {
+                                 OnPropertyChanged(property);
+                             }
+                         });
 }
 
 void terrowin::destroy()
@@ -132,7 +148,7 @@ void terrowin::set_fsk_snapshot(std::unique_ptr<timecode_snapshot> snapshot, std
         const std::lock_guard lock(data_lock_);
         fsk_snapshot_private_ = std::move(snapshot);
     }
-    OnPropertyChanged("fsk_snapshot");
+    announce("fsk_snapshot");
 }
 
 void terrowin::set_smpte_snapshot(std::unique_ptr<smpte_timecode_snapshot> snapshot, std::int64_t reply_arrived_ticks)
@@ -145,7 +161,7 @@ void terrowin::set_smpte_snapshot(std::unique_ptr<smpte_timecode_snapshot> snaps
         const std::lock_guard lock(data_lock_);
         smpte_snapshot_private_ = std::move(snapshot);
     }
-    OnPropertyChanged("smpte_snapshot");
+    announce("smpte_snapshot");
 }
 
 void terrowin::rx(std::uint8_t b) { ciu_proto_.rx(b); }

@@ -35,6 +35,7 @@
 #include "firing/timecode_snapshot.h"
 #include "platform/serial_port.h"
 #include "platform/serial_port_device_info.h"
+#include "platform/ui_dispatcher.h"
 #include "platform/waitable_time_source.h"
 
 #include <atomic>
@@ -44,6 +45,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Skorvan::DataModels {
@@ -64,16 +66,18 @@ public:
 
     // `clock` times the private multiplexer and the port's reopen delay and stamps the snapshots;
     // give it the clocks' monotonic source. `wall` is read only for the status request's payload.
+    // With `announcements`, property changes are raised on the UI thread through it (as lists
+    // and pages holding the unit need); without, on whichever thread made the change.
     terrowin(const debug_log& dbg_log, serial_port_device_info port, fsk_timecode_mux& fsk_mux,
              smpte_timecode_mux& smpte_mux, waitable_time_source& clock = waitable_time_source::system(),
-             const wall_time_source& wall = wall_time_source::system());
+             const wall_time_source& wall = wall_time_source::system(), ui_dispatcher* announcements = nullptr);
     ~terrowin() override;
 
     // Slots of interface_unit.
     comms_quality_result comms_quality_get() const override { return comms_quality_status_.get_quality(); }
     std::string get_display_name() const override { return "TERROWIN"; }
     bool get_arm_lock_state() const override { return arm_lock_state_private_.load(); }
-    void set_arm_lock_state(bool value) override { set_property(arm_lock_state_private_, value, "arm_lock_state"); }
+    void set_arm_lock_state(bool value) override { set_unit_property(arm_lock_state_private_, value, "arm_lock_state"); }
     // Any thread. Joins the status request in flight, if there is one.
     completion<bool> status_update() override;
     // Waits for the unit's work in flight to end (the multiplexer is stopped first, so that is
@@ -130,6 +134,9 @@ public:
     void tx(unit_protocol_mux& mux, bool reply, std::uint16_t address, comms_packet_types packet_type, std::uint8_t id,
             std::span<const std::uint8_t> payload) override;
 
+protected:
+    void announce(std::string_view name) override;
+
 private:
     void request_status_for_clock();
     completion<void> run_status_request(completion_source<bool> done, background_work_gate::pass pass);
@@ -143,8 +150,8 @@ private:
     completion<std::int32_t> password_command(const char* name, comms_packet_types packet_type,
                                               std::vector<std::uint8_t> payload);
 
-    void set_power_supply_state(std::uint8_t v) { set_property(power_supply_state_private_, v, "power_supply_state"); }
-    void set_power_supply_volts(double v) { set_property(power_supply_volts_private_, v, "power_supply_volts"); }
+    void set_power_supply_state(std::uint8_t v) { set_unit_property(power_supply_state_private_, v, "power_supply_state"); }
+    void set_power_supply_volts(double v) { set_unit_property(power_supply_volts_private_, v, "power_supply_volts"); }
 
     const debug_log& dbg_log_;
     const serial_port_device_info serial_di_;
@@ -152,6 +159,10 @@ private:
     smpte_timecode_mux& smpte_mux_;
     waitable_time_source& clock_;
     const wall_time_source& wall_;
+    ui_dispatcher* const announcements_;
+    // Reset by the destructor on the UI thread, so an announcement posted earlier finds it gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    const std::weak_ptr<bool> alive_watch_ = alive_;  // copied from any thread
 
     mutable std::mutex data_lock_;  // guards the two stored snapshots
     std::unique_ptr<timecode_snapshot> fsk_snapshot_private_;

@@ -153,8 +153,10 @@ void InterfaceUnitsPage::add_unit(const serial_port_device_info& port, std::int3
     if (unit_type == comms_constants::COMMS_UNIT_TYPE_BRANNOCK) {
         unit = std::make_shared<DataModels::brannock>(dbg_log, port, firing_units_mux, services_.dispatcher);
     } else if (unit_type == comms_constants::COMMS_UNIT_TYPE_TERROWIN) {
-        // Registers with both timecode clocks here, before its item shows.
-        unit = std::make_shared<DataModels::terrowin>(dbg_log, port, fsk_mux, smpte_mux);
+        // Registers with both timecode clocks here, before its item shows. Its replies land on
+        // pool threads; its changes are announced on the UI thread, where the list relays them.
+        unit = std::make_shared<DataModels::terrowin>(dbg_log, port, fsk_mux, smpte_mux, waitable_time_source::system(),
+                                                      wall_time_source::system(), &services_.dispatcher);
     } else {
         dbg_log.log("InterfaceUnitsPage: " + port.id + ": no interface unit (" + std::to_string(unit_type) + ")");
         return;

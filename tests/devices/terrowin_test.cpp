@@ -5,6 +5,7 @@
 
 #include "devices/interface_unit_password.h"
 #include "firmware_test_images.h"
+#include "support/manual_ui_dispatcher.h"
 #include "support/terrowin_rig.h"
 
 #include <gtest/gtest.h>
@@ -655,6 +656,47 @@ TEST(TerrowinPollers, BothPollersAndThePageShareTheUnitSafely)
         }
         unit.destroy();
     }
+    fsk_clock.shutdown();
+    smpte_clock.shutdown();
+}
+
+// Lists holding the unit relay its changes on the UI thread only: given a dispatcher, the unit
+// announces nothing on the pool, and nothing once it is gone.
+TEST(TerrowinAnnouncements, GoThroughTheDispatcherAndStopWithTheUnit)
+{
+    debug_log log;
+    fsk_timecode_mux fsk_clock(log);
+    smpte_timecode_mux smpte_clock(log);
+    testing::manual_wait_clock ui_clock;
+    testing::manual_ui_dispatcher ui(ui_clock);
+    testing::unit_simulator sim(std::make_unique<testing::simulated_terrowin>());
+    sim.interface_unit_as<testing::simulated_terrowin>().set_status(example_status());
+    auto unit = std::make_unique<terrowin>(log, serial_port_device_info{sim.port_path(), "Skorvan TIU", true},
+                                           fsk_clock, smpte_clock, waitable_time_source::system(),
+                                           wall_time_source::system(), &ui);
+    announcement_counter announced(*unit);
+
+    // Requests made before the port is open and reading time out; the real clock bounds this.
+    bool answered = false;
+    for (int attempt = 0; attempt < 20 && !answered; ++attempt) {
+        answered = unit->status_update().wait();
+    }
+    ASSERT_TRUE(answered) << "the unit never opened its port";
+    EXPECT_EQ(announced.count("serial_number"), 0) << "announced off the UI thread";
+    EXPECT_EQ(announced.count("fsk_snapshot"), 0);
+    ui.run_until_idle();
+    EXPECT_EQ(announced.count("serial_number"), 1);
+    EXPECT_EQ(announced.count("arm_lock_state"), 1);
+    EXPECT_GE(announced.count("fsk_snapshot"), 1);
+    EXPECT_GE(announced.count("smpte_snapshot"), 1);
+
+    auto next = example_status();
+    next.header.serial = 7;
+    sim.interface_unit_as<testing::simulated_terrowin>().set_status(next);
+    ASSERT_TRUE(unit->status_update().wait());
+    unit.reset();
+    ui.run_until_idle();  // what the last reply posted finds the unit gone
+    EXPECT_EQ(announced.count("serial_number"), 1);
     fsk_clock.shutdown();
     smpte_clock.shutdown();
 }

@@ -1,14 +1,12 @@
 #include "devices/unit_protocol_mux.h"
 #include "model/debug_log.h"
 #include "support/manual_wait_clock.h"
+#include "support/recording_tx_path.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -18,87 +16,16 @@ namespace {
 using namespace std::chrono_literals;
 using bytes = std::vector<std::uint8_t>;
 using testing::manual_wait_clock;
-
-constexpr auto wait_limit = 10s;  // only reached when the code under test is broken
-
-struct sent_frame {
-    int path = 0;
-    std::chrono::steady_clock::time_point at;
-    std::uint16_t address = 0;
-    comms_packet_types packet_type = COMMS_PACKET_TYPE_STATUS_GET;
-    std::uint8_t id = 0;
-    bytes payload;
-};
-
-// Records every transmission of every path it is given to; a responder may answer on the spot
-// the way an interface unit's reader thread would.
-class send_log {
-public:
-    explicit send_log(manual_wait_clock& clock) : clock_(clock) {}
-
-    void record(sent_frame frame)
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            frame.at = clock_.now();
-            frames_.push_back(std::move(frame));
-        }
-        sent_.notify_all();
-    }
-
-    std::vector<sent_frame> wait_for(std::size_t count)
-    {
-        std::unique_lock lock(mutex_);
-        EXPECT_TRUE(sent_.wait_for(lock, wait_limit, [&] { return frames_.size() >= count; }))
-            << "only " << frames_.size() << " of " << count << " sends";
-        return frames_;
-    }
-
-    std::vector<sent_frame> frames()
-    {
-        const std::lock_guard lock(mutex_);
-        return frames_;
-    }
-
-private:
-    manual_wait_clock& clock_;
-    std::mutex mutex_;  // guards frames_
-    std::condition_variable sent_;
-    std::vector<sent_frame> frames_;
-};
-
-class fake_path final : public unit_protocol_mux_tx_interface {
-public:
-    fake_path(send_log& log, int number) : log_(log), number_(number) {}
-
-    std::function<void(unit_protocol_mux&, const sent_frame&)> respond;
-    std::function<void()> fail;
-
-    void tx(unit_protocol_mux& mux, bool reply, std::uint16_t address, comms_packet_types packet_type, std::uint8_t id,
-            std::span<const std::uint8_t> payload) override
-    {
-        EXPECT_FALSE(reply);
-        if (fail) {
-            fail();
-        }
-        sent_frame frame{number_, {}, address, packet_type, id, bytes(payload.begin(), payload.end())};
-        log_.record(frame);
-        if (respond) {
-            respond(mux, frame);
-        }
-    }
-
-private:
-    send_log& log_;
-    int number_;
-};
+using testing::recorded_tx;
+using testing::recorded_tx_log;
+using testing::recording_tx_path;
 
 class unit_protocol_mux_test : public ::testing::Test {
 protected:
     // Answers every status request at once with the payload {id}.
-    void answer_status_requests(fake_path& path)
+    void answer_status_requests(recording_tx_path& path)
     {
-        path.respond = [](unit_protocol_mux& mux, const sent_frame& f) {
+        path.respond = [](unit_protocol_mux& mux, const recorded_tx& f) {
             if (f.packet_type == COMMS_PACKET_TYPE_STATUS_GET) {
                 const bytes reply{f.id};
                 mux.rx(true, f.address, f.packet_type, f.id, reply);
@@ -114,8 +41,8 @@ protected:
     debug_log log;
     manual_wait_clock clock;
     std::atomic<bool> debugger{false};
-    send_log sends{clock};
-    fake_path path{sends, 1};
+    recorded_tx_log sends{clock};
+    recording_tx_path path{sends, 1};
     unit_protocol_mux mux{log, clock, [this] { return debugger.load(); }};  // last: stopped first
 };
 
@@ -149,7 +76,7 @@ TEST_F(unit_protocol_mux_test, a_silent_unit_costs_every_attempt_and_time_out)
 TEST_F(unit_protocol_mux_test, a_reply_to_the_second_attempt_completes_with_two_attempts)
 {
     int calls = 0;  // touched only on the worker thread until the result is in
-    path.respond = [&calls](unit_protocol_mux& m, const sent_frame& f) {
+    path.respond = [&calls](unit_protocol_mux& m, const recorded_tx& f) {
         if (++calls == 2) {
             m.rx(true, f.address, f.packet_type, f.id, bytes{0x12, 0x34});
         }
@@ -164,7 +91,7 @@ TEST_F(unit_protocol_mux_test, a_reply_to_the_second_attempt_completes_with_two_
 
 TEST_F(unit_protocol_mux_test, an_empty_reply_is_a_success_with_empty_data)
 {
-    path.respond = [](unit_protocol_mux& m, const sent_frame& f) { m.rx(true, f.address, f.packet_type, f.id, {}); };
+    path.respond = [](unit_protocol_mux& m, const recorded_tx& f) { m.rx(true, f.address, f.packet_type, f.id, {}); };
     mux.add_tx_interface(path);
     EXPECT_EQ(status_request().wait(), (unit_protocol_tx_response{true, 1, bytes{}}));
 }
@@ -239,7 +166,7 @@ TEST_F(unit_protocol_mux_test, ids_run_from_0_to_255_and_wrap)
 TEST_F(unit_protocol_mux_test, late_duplicate_and_foreign_replies_are_dropped)
 {
     // Two interface units relay the same reply: the second copy finds nothing waiting.
-    path.respond = [](unit_protocol_mux& m, const sent_frame& f) {
+    path.respond = [](unit_protocol_mux& m, const recorded_tx& f) {
         m.rx(true, f.address, f.packet_type, f.id, bytes{1});
         m.rx(true, f.address, f.packet_type, f.id, bytes{2});
     };
@@ -266,7 +193,7 @@ TEST_F(unit_protocol_mux_test, late_duplicate_and_foreign_replies_are_dropped)
 
 TEST_F(unit_protocol_mux_test, every_path_carries_every_attempt_in_registration_order)
 {
-    fake_path second(sends, 2);
+    recording_tx_path second(sends, 2);
     mux.add_tx_interface(path);
     mux.add_tx_interface(second);
     mux.add_tx_interface(path);

@@ -2,7 +2,9 @@
 
 // A control interface unit model wired to a unit simulator over a pseudo-terminal, with a manual
 // UI thread. The unit's own requests run on the real clock (the simulator answers at once); UI
-// timers such as the keep-awake run on `ui_clock`, which also stamps what the simulator receives.
+// timers such as the keep-awake run on `ui_clock`, which also stamps what the simulator receives
+// unless the rig is given another clock for that (the firing rig gives its multiplexer's, so frame
+// times and reply time-outs share one time line).
 //
 //     brannock_rig rig;
 //     rig.link_up();                                   // the unit's port is open and reading
@@ -41,6 +43,11 @@ inline void wait_for_extension_echo(unit_simulator& sim, unsigned probe_number)
 
 struct brannock_rig {
     explicit brannock_rig(unit_protocol_mux& shared_mux) : firing_mux(shared_mux) { create(); }
+    brannock_rig(unit_protocol_mux& shared_mux, const monotonic_time_source& frame_stamps)
+        : stamp_clock(frame_stamps), firing_mux(shared_mux)
+    {
+        create();
+    }
 
     ~brannock_rig()
     {
@@ -85,8 +92,9 @@ struct brannock_rig {
 
     debug_log log;
     manual_wait_clock ui_clock;
+    const monotonic_time_source& stamp_clock = ui_clock;  // when the simulator received each frame
     pumped_ui_dispatcher ui{ui_clock};
-    unit_simulator sim{std::make_unique<simulated_brannock>(), ui_clock};
+    unit_simulator sim{std::make_unique<simulated_brannock>(), stamp_clock};
     unit_protocol_mux& firing_mux;
     std::unique_ptr<DataModels::brannock> unit;
     unsigned probe_count = 0;

@@ -54,6 +54,34 @@ simulated_firing_unit_model::simulated_firing_unit_model(std::uint16_t address, 
         groups_.push_back(request.payload);
         return byte_vector{};
     });
+    on(sim_fu_packet::schedules_clear_all, [this](const sim_frames::unit_frame&) {
+        schedule_.clear();
+        ++schedule_clears_;
+        return byte_vector{};
+    });
+    on(sim_fu_packet::schedule_add, [this](const sim_frames::unit_frame& request) -> std::optional<byte_vector> {
+        if (request.address == sim_address::broadcast) {
+            add_manual_entries(request);
+            return std::nullopt;
+        }
+        return add_schedule(request);
+    });
+    on(sim_fu_packet::arm, [this](const sim_frames::unit_frame& request) -> std::optional<byte_vector> {
+        arm_payloads_.push_back(request.payload);
+        if (status_.arm_lock == 0) {
+            status_.app_state = sim_fu_state::armed;
+        }
+        return std::nullopt;
+    });
+    on(sim_fu_packet::disarm, [this](const sim_frames::unit_frame&) -> std::optional<byte_vector> {
+        ++disarms_;
+        status_.app_state = sim_fu_state::disarmed;
+        return std::nullopt;
+    });
+    on(sim_fu_packet::master_overrides, [this](const sim_frames::unit_frame& request) -> std::optional<byte_vector> {
+        overrides_.push_back(request.payload);
+        return std::nullopt;
+    });
     on(sim_packet::calibration_get, [this](const sim_frames::unit_frame&) { return calibration_; });
     on(sim_packet::calibration_set, [this](const sim_frames::unit_frame& request) {
         const std::size_t n = std::min(request.payload.size(), calibration_write_length);
@@ -103,6 +131,53 @@ byte_vector simulated_firing_unit_model::answer_status()
     byte_vector reply = build_status();
     advance_tests();
     return reply;
+}
+
+std::optional<byte_vector> simulated_firing_unit_model::add_schedule(const sim_frames::unit_frame& request)
+{
+    const auto entries = sim_decode_sched_entries(request.payload);
+    if (!entries) {
+        return std::nullopt;
+    }
+    if (last_schedule_add_id_ != request.id) {
+        last_schedule_add_id_ = request.id;
+        insert_in_time_order(*entries);
+    }
+    return byte_vector{};
+}
+
+void simulated_firing_unit_model::add_manual_entries(const sim_frames::unit_frame& request)
+{
+    if (last_manual_id_ == request.id) {
+        return;  // the same command's next transmission
+    }
+    last_manual_id_ = request.id;
+    manual_broadcasts_.push_back(request.payload);
+    const auto entries = sim_decode_sched_entries(request.payload);
+    if (!entries || status_.app_state != sim_fu_state::armed) {
+        return;
+    }
+    std::vector<sim_sched_entry> mine;
+    for (const auto& entry : *entries) {
+        if (entry.firing_address == effective_firing_address() || entry.firing_address == sim_address::broadcast) {
+            mine.push_back(entry);
+        }
+    }
+    insert_in_time_order(mine);
+}
+
+void simulated_firing_unit_model::insert_in_time_order(const std::vector<sim_sched_entry>& entries)
+{
+    for (const auto& entry : entries) {
+        const auto after = std::upper_bound(schedule_.begin(), schedule_.end(), entry.time_ms,
+                                            [](std::uint32_t time, const sim_sched_entry& e) { return time < e.time_ms; });
+        schedule_.insert(after, entry);
+    }
+}
+
+std::uint16_t simulated_firing_unit_model::effective_firing_address() const
+{
+    return status_.unit_only_addressing != 0 ? address() : status_.firing_address;
 }
 
 void simulated_firing_unit_model::start_test(running_test& test, const sim_test_script& script, std::uint8_t testing_state,
@@ -183,6 +258,42 @@ std::vector<byte_vector> simulated_firing_unit_model::groups_received() const
 {
     std::lock_guard lock(state_mutex_);
     return groups_;
+}
+
+std::vector<sim_sched_entry> simulated_firing_unit_model::schedule() const
+{
+    std::lock_guard lock(state_mutex_);
+    return schedule_;
+}
+
+int simulated_firing_unit_model::schedule_clears() const
+{
+    std::lock_guard lock(state_mutex_);
+    return schedule_clears_;
+}
+
+std::vector<byte_vector> simulated_firing_unit_model::arm_payloads() const
+{
+    std::lock_guard lock(state_mutex_);
+    return arm_payloads_;
+}
+
+int simulated_firing_unit_model::disarms() const
+{
+    std::lock_guard lock(state_mutex_);
+    return disarms_;
+}
+
+std::vector<byte_vector> simulated_firing_unit_model::overrides_received() const
+{
+    std::lock_guard lock(state_mutex_);
+    return overrides_;
+}
+
+std::vector<byte_vector> simulated_firing_unit_model::manual_broadcasts() const
+{
+    std::lock_guard lock(state_mutex_);
+    return manual_broadcasts_;
 }
 
 byte_vector simulated_firing_unit_model::calibration() const

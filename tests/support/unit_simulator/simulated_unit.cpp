@@ -32,6 +32,9 @@ void sim_status_header::write_to(byte_vector& payload) const
 std::optional<byte_vector> simulated_unit::handle(const sim_frames::unit_frame& request)
 {
     std::lock_guard lock(state_mutex_);
+    if (faults_.silent || faults_.silent_for.contains(request.packet_type)) {
+        return std::nullopt;
+    }
     const auto found = handlers_.find(request.packet_type);
     if (found == handlers_.end()) {
         return std::nullopt;
@@ -49,6 +52,18 @@ void simulated_unit::on(std::uint8_t packet_type, handler answer)
 {
     std::lock_guard lock(state_mutex_);
     handlers_[packet_type] = std::move(answer);
+}
+
+sim_unit_faults simulated_unit::faults() const
+{
+    std::lock_guard lock(state_mutex_);
+    return faults_;
+}
+
+void simulated_unit::set_faults(sim_unit_faults faults)
+{
+    std::lock_guard lock(state_mutex_);
+    faults_ = std::move(faults);
 }
 
 }  // namespace Skorvan::testing

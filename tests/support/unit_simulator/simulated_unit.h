@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace Skorvan::testing {
@@ -32,6 +33,8 @@ namespace sim_address {
 inline constexpr std::uint16_t broadcast = 0x3FF;
 inline constexpr std::uint16_t ciu = 0x3FD;
 inline constexpr std::uint16_t tiu = 0x3FC;
+// No unit answers it: test markers go there (support/mux_barrier.h).
+inline constexpr std::uint16_t barrier = 0x3FB;
 }  // namespace sim_address
 
 namespace sim_interface {
@@ -53,6 +56,17 @@ struct sim_status_header {
 
 void put_u16(byte_vector& bytes, std::size_t offset, std::uint16_t value);
 void put_u32(byte_vector& bytes, std::size_t offset, std::uint32_t value);
+
+// Misbehaviour of one unit. A silent unit hears nothing: no handler runs, so its state does not
+// change, and nothing is answered. A unit silent for some packet types does the same for those
+// only (the test may lift it between transactions, as a unit coming back into range would).
+struct sim_unit_faults {
+    bool silent = false;
+    std::set<std::uint8_t> silent_for;
+
+    static sim_unit_faults deaf() { return {true, {}}; }
+    static sim_unit_faults deaf_to(std::set<std::uint8_t> packet_types) { return {false, std::move(packet_types)}; }
+};
 
 // One simulated unit: a table of packet handlers keyed by packet type. A unit kind is a small
 // class that registers its handlers in its constructor; requests without a handler get no reply.
@@ -78,6 +92,9 @@ public:
     // Replaces or adds the handler of one packet type (also from tests).
     void on(std::uint8_t packet_type, handler answer);
 
+    sim_unit_faults faults() const;
+    void set_faults(sim_unit_faults faults);
+
     // Runs `change` under the state lock.
     template <class Fn>
     void modify(Fn&& change)
@@ -89,11 +106,12 @@ public:
 protected:
     virtual byte_vector build_status() const = 0;
 
-    mutable std::recursive_mutex state_mutex_;  // guards the derived unit's state and handlers_
+    mutable std::recursive_mutex state_mutex_;  // guards the derived unit's state, handlers_ and faults_
 
 private:
     std::uint16_t address_;
     std::map<std::uint8_t, handler> handlers_;
+    sim_unit_faults faults_;
 };
 
 }  // namespace Skorvan::testing

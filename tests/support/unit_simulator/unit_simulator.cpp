@@ -132,6 +132,12 @@ unit_simulator::unit_frames(std::uint16_t mask, std::optional<std::uint8_t> pack
     return found;
 }
 
+std::size_t unit_simulator::replies() const
+{
+    std::lock_guard lock(mutex_);
+    return replies_;
+}
+
 void unit_simulator::clear_received()
 {
     std::lock_guard lock(mutex_);
@@ -221,6 +227,7 @@ void unit_simulator::on_interface_frame(sim_frames::interface_frame frame)
 void unit_simulator::answer(std::uint16_t mask, const sim_frames::unit_frame& request)
 {
     std::shared_ptr<simulated_unit> firing_unit;
+    std::vector<std::shared_ptr<simulated_unit>> every_firing_unit;
     sim_faults faults;
     {
         std::lock_guard lock(mutex_);
@@ -228,13 +235,23 @@ void unit_simulator::answer(std::uint16_t mask, const sim_frames::unit_frame& re
             return;
         }
         faults = faults_;
-        if (mask == sim_interface::wireless) {
+        if (mask == sim_interface::wireless && request.address == sim_address::broadcast) {
+            for (const auto& [address, unit] : firing_units_) {
+                every_firing_unit.push_back(unit);
+            }
+        } else if (mask == sim_interface::wireless) {
             const auto found = firing_units_.find(request.address);
             if (found == firing_units_.end()) {
                 return;
             }
             firing_unit = found->second;
         }
+    }
+    if (mask == sim_interface::wireless && request.address == sim_address::broadcast) {
+        for (const auto& unit : every_firing_unit) {
+            unit->handle(request);  // a broadcast is never answered
+        }
+        return;
     }
     simulated_unit& unit = firing_unit ? *firing_unit : *interface_unit_;
     std::optional<byte_vector> payload;
@@ -254,6 +271,10 @@ void unit_simulator::answer(std::uint16_t mask, const sim_frames::unit_frame& re
     }
     sim_frames::unit_frame reply{true, request.packet_type, request.address, request.id, std::move(*payload)};
     auto writes = reply_writes(mask, std::move(reply), faults);
+    {
+        std::lock_guard lock(mutex_);
+        ++replies_;
+    }
     if (faults.hold_replies || faults.reply_delay.count() > 0) {
         pending_reply later;
         if (!faults.hold_replies) {

@@ -54,6 +54,9 @@ struct sim_received_frame {
 //     sim.set_faults({.hold_replies = true});        // misbehave from now on
 //     sim.wait_until([](const auto& frames) { return frames.size() >= 2; });
 //
+// A request on the radio relay to the broadcast address (0x3FF) reaches every firing unit, and none
+// answers it. Faults of one unit alone are that unit's (simulated_unit::set_faults).
+//
 // Adding a unit kind: derive from simulated_unit, register one handler per packet type with on()
 // in the constructor and build the kind's status in build_status(); a firing-unit kind that only
 // differs on the wire is one more sim_firing_unit_kind row. Extra behaviour shared by several kinds
@@ -94,6 +97,8 @@ public:
     void send_raw(const byte_vector& bytes);
 
     std::vector<sim_received_frame> received() const;
+    // Replies written or held so far, by every unit.
+    std::size_t replies() const;
     // Unit frames received on `mask`, optionally only of one packet type, with their arrival times.
     std::vector<std::pair<monotonic_time_source::time_point, sim_frames::unit_frame>>
     unit_frames(std::uint16_t mask, std::optional<std::uint8_t> packet_type = std::nullopt) const;
@@ -134,6 +139,7 @@ private:
     std::map<std::uint16_t, std::shared_ptr<simulated_unit>> firing_units_;
     sim_faults faults_;
     int requests_seen_ = 0;
+    std::size_t replies_ = 0;
     std::vector<sim_received_frame> received_;
     std::deque<pending_reply> pending_;
 
