@@ -11,5 +11,12 @@ set(SKORVAN_KEY_ADJUSTMENTS_FILE       "VnwzdjWVVQDH5xOzjmI"          CACHE STRI
 set(SKORVAN_KEY_FIRMWARE_IMAGE         "1B8kfN4BSHKLSV4edCTeITEl4xih" CACHE STRING "Firmware image key (28 characters)")
 set(SKORVAN_FIRE_FILE_AUDIO_MASK       "0x4C26"                       CACHE STRING "16-bit mask of fire-file audio samples")
 
+# The access code that switches the unit pages' calibration areas on for one run. Typed by service
+# staff, so it keeps its form: five capital letters, then four digits.
+set(SKORVAN_SERVICE_ACCESS_CODE        "KVRTX4817"                    CACHE STRING "Service-mode access code (5 capital letters, 4 digits)")
+if(NOT SKORVAN_SERVICE_ACCESS_CODE MATCHES "^[A-Z][A-Z][A-Z][A-Z][A-Z][0-9][0-9][0-9][0-9]$")
+  message(FATAL_ERROR "SKORVAN_SERVICE_ACCESS_CODE must be five capital letters followed by four digits")
+endif()
+
 set(SKORVAN_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/build_settings.h.in ${SKORVAN_GENERATED_DIR}/build_settings.h @ONLY)

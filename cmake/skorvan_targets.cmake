@@ -95,12 +95,19 @@ function(skorvan_add_globbed_library name)
   endif()
 endfunction()
 
-# skorvan_add_test_folder(<prefix> [DEPS ...])
+# skorvan_add_test_folder(<prefix> [MATCHING <regex>] [EXCLUDING <regex>] [DEPS ...])
 # One test executable <prefix>_<file> for every *_test.cpp of the calling folder, so one
-# subsystem's half-finished test never stops another's from building.
+# subsystem's half-finished test never stops another's from building. MATCHING and EXCLUDING pick
+# files by name where one folder holds tests of a Qt-free library beside tests that link Qt.
 function(skorvan_add_test_folder prefix)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MATCHING;EXCLUDING" "DEPS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(ARG_MATCHING)
+    list(FILTER tests INCLUDE REGEX "/${ARG_MATCHING}[^/]*$")
+  endif()
+  if(ARG_EXCLUDING)
+    list(FILTER tests EXCLUDE REGEX "/${ARG_EXCLUDING}[^/]*$")
+  endif()
   foreach(test IN LISTS tests)
     get_filename_component(stem ${test} NAME_WE)
     skorvan_add_test(${prefix}_${stem} SOURCES ${test} DEPS ${ARG_DEPS})

@@ -34,7 +34,10 @@ void check_range(std::size_t buffer_size, std::size_t offset, std::size_t length
     }
 }
 
-// value x scale truncated toward zero, clamped to [min, max].
+// value x scale truncated toward zero, clamped to [min, max]. The scaled value is first nudged
+// away from zero by its representation error, so a calibration value typed with three decimals
+// reaches the unit with all three (1.001 is 1001 thousandths, not 1000), while a true fraction
+// of the last unit is still cut (1.0005 is 1000).
 std::int64_t to_fixed_point(double value, double scale, std::int64_t min, std::int64_t max, const char* what)
 {
     const double scaled = value * scale;

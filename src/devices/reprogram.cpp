@@ -40,6 +40,9 @@ constexpr std::uint8_t crc_busy = 1;
 constexpr std::uint8_t block_marker = 0x24;
 constexpr std::size_t block_version_at = 12;
 
+// Set on every update's thread, so code called from a report knows it must not wait for an update.
+thread_local bool running_an_update = false;
+
 const std::string text_cancelled = "Cancelled";
 const std::string text_cancelled_unknown =
     "Cancelled after the unit was told to reflash: its firmware state is unknown";
@@ -83,6 +86,7 @@ struct reprogram::update {
     reprogram_limits limits;
     std::atomic<reprogram_result> result{reprogram_result::running};
     bool reflash_requested = false;  // only the update's thread touches it
+    std::shared_ptr<reprogram_events> events_owner{};  // set when the handler is shared
 
     void run(std::stop_token stop);
     // How the update ended and the final report's text.
@@ -304,15 +308,36 @@ void reprogram::update::reflash(std::stop_token stop)
 reprogram::reprogram(const debug_log& dbg_log, reprogram_events& event_handler, unit_protocol_mux& mux,
                      std::uint16_t addressed_target, std::vector<std::uint8_t> firmware_image, std::uint16_t eeprom_page_size,
                      reprogram_limits limits)
+    : reprogram(dbg_log, event_handler, nullptr, mux, addressed_target, std::move(firmware_image), eeprom_page_size, limits)
+{
+}
+
+reprogram::reprogram(const debug_log& dbg_log, std::shared_ptr<reprogram_events> event_handler, unit_protocol_mux& mux,
+                     std::uint16_t addressed_target, std::vector<std::uint8_t> firmware_image, std::uint16_t eeprom_page_size,
+                     reprogram_limits limits)
+    : reprogram(dbg_log, *event_handler, event_handler, mux, addressed_target, std::move(firmware_image), eeprom_page_size,
+                limits)
+{
+}
+
+reprogram::reprogram(const debug_log& dbg_log, reprogram_events& event_handler,
+                     std::shared_ptr<reprogram_events> event_handler_owner, unit_protocol_mux& mux,
+                     std::uint16_t addressed_target, std::vector<std::uint8_t> firmware_image, std::uint16_t eeprom_page_size,
+                     reprogram_limits limits)
 {
     if (limits.clock == nullptr) {
         limits.clock = &monotonic_time_source::system();
     }
     update_ = std::shared_ptr<update>(new update{dbg_log, event_handler, mux, addressed_target, std::move(firmware_image),
                                                  eeprom_page_size, limits});
+    // The thread holds the update, and with it the handler, until its last report has returned.
+    update_->events_owner = std::move(event_handler_owner);
     dbg_log.log("Reprogram: starting update of unit " + std::to_string(addressed_target) + ", " +
                 std::to_string(update_->firmware_image.size()) + " bytes");
-    task_ = std::jthread([u = update_](std::stop_token stop) { u->run(stop); });
+    task_ = std::jthread([u = update_](std::stop_token stop) {
+        running_an_update = true;
+        u->run(stop);
+    });
 }
 
 reprogram::~reprogram()
@@ -324,6 +349,8 @@ reprogram::~reprogram()
 }
 
 void reprogram::cancel() { task_.request_stop(); }
+
+bool reprogram::on_an_update_thread() { return running_an_update; }
 
 reprogram_result reprogram::result() const { return update_->result.load(); }
 

@@ -46,7 +46,9 @@ enum reprogram_stages : std::int32_t {
     REPROGRAM_STAGE_INITIATING_FAILED = 6,
 };
 
-// Every update ends with exactly one REPROGRAM_STAGE_DONE report. Called on the update's thread.
+// Every update ends with exactly one REPROGRAM_STAGE_DONE report. Called on the update's thread,
+// which never waits for the UI thread; a handler must not either (it posts what it shows), since
+// the UI thread may be waiting for the update to end.
 class reprogram_events {
 public:
     virtual ~reprogram_events() = default;
@@ -103,6 +105,11 @@ public:
     reprogram(const debug_log& dbg_log, reprogram_events& event_handler, unit_protocol_mux& mux,
               std::uint16_t addressed_target, std::vector<std::uint8_t> firmware_image, std::uint16_t eeprom_page_size,
               reprogram_limits limits = {});
+    // The same, sharing `event_handler`: it lives until the update's last report has returned, even
+    // when whoever else held it lets go during that report.
+    reprogram(const debug_log& dbg_log, std::shared_ptr<reprogram_events> event_handler, unit_protocol_mux& mux,
+              std::uint16_t addressed_target, std::vector<std::uint8_t> firmware_image, std::uint16_t eeprom_page_size,
+              reprogram_limits limits = {});
     ~reprogram();
 
     reprogram(const reprogram&) = delete;
@@ -111,10 +118,18 @@ public:
     // Ends the update before its next request; no effect once it has ended.
     void cancel();
 
+    // True on the thread of any update, that is inside one of its reports.
+    static bool on_an_update_thread();
+
     reprogram_result result() const;
 
 private:
     struct update;
+
+    reprogram(const debug_log& dbg_log, reprogram_events& event_handler,
+              std::shared_ptr<reprogram_events> event_handler_owner, unit_protocol_mux& mux,
+              std::uint16_t addressed_target, std::vector<std::uint8_t> firmware_image, std::uint16_t eeprom_page_size,
+              reprogram_limits limits);
 
     std::shared_ptr<update> update_;
     std::jthread task_;  // last: starts once update_ is set

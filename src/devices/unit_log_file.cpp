@@ -105,20 +105,6 @@ std::optional<unit_log_content> read_content_now(const std::filesystem::path& fi
     }
 }
 
-template <class T, class Work>
-completion<T> run_on(executor& where, Work work)
-{
-    completion_source<T> source;
-    where.execute([source, work = std::move(work)]() mutable {
-        try {
-            source.set_value(work());
-        } catch (...) {
-            source.set_exception(std::current_exception());
-        }
-    });
-    return source.get_completion();
-}
-
 }  // namespace
 
 std::string unit_log::default_log_file_name_get() const

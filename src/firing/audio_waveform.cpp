@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace Skorvan {
 
@@ -18,33 +22,100 @@ namespace {
 // Frames decoded per block; large enough that the per-block cost vanishes, small enough to stay in cache.
 constexpr std::size_t frames_per_read = 8192;
 constexpr float sample_to_view = 1.0F / 32768.0F;
-// Arrays are reserved for at most this much audio up front and grow beyond it as it decodes.
-constexpr std::size_t trusted_reservation_seconds = 30 * 60;
 // Refused: a file that delivers less than half of its stated length and lacks more than this.
 constexpr std::int32_t silent_tail_limit_seconds = 60;
 
-// Spreads interleaved frames over the channel arrays, the merged channel (the mean, truncated
-// toward zero) and their full-resolution views, starting at frame `first`.
-void store_frames(std::span<const std::int16_t> interleaved, std::int32_t channel_count, std::size_t first,
+// The values value_of(0), value_of(1) ... as a range, so a vector appends them into its
+// reserved room in one pass, constructing each element once and zeroing nothing.
+template <class ValueOf>
+class generated_values {
+public:
+    using value_type = std::invoke_result_t<const ValueOf&, std::size_t>;
+
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = generated_values::value_type;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = value_type;
+
+        iterator() = default;
+        iterator(const ValueOf* value_of, std::size_t index) : value_of_(value_of), index_(index) {}
+        value_type operator*() const { return (*value_of_)(index_); }
+        iterator& operator++()
+        {
+            ++index_;
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            auto before = *this;
+            ++index_;
+            return before;
+        }
+        bool operator==(const iterator& other) const { return index_ == other.index_; }
+
+    private:
+        const ValueOf* value_of_ = nullptr;
+        std::size_t index_ = 0;
+    };
+
+    generated_values(std::size_t count, ValueOf value_of) : count_(count), value_of_(std::move(value_of)) {}
+    iterator begin() const { return {&value_of_, 0}; }
+    iterator end() const { return {&value_of_, count_}; }
+
+private:
+    std::size_t count_;
+    ValueOf value_of_;
+};
+
+template <class T, class ValueOf>
+void append_generated(std::vector<T>& out, std::size_t count, ValueOf value_of)
+{
+    const generated_values values(count, std::move(value_of));
+    out.insert(out.end(), values.begin(), values.end());
+}
+
+// The merged channel's sample of one frame: the mean of its channels, truncated toward zero.
+// One and two channels, nearly every show file, divide by a constant.
+template <std::size_t Channels>
+std::int16_t mean_of(const std::int16_t* frame, std::size_t channels)
+{
+    const std::size_t count = Channels == 0 ? channels : Channels;
+    std::int32_t sum = 0;
+    for (std::size_t c = 0; c < count; ++c) {
+        sum += frame[c];
+    }
+    return static_cast<std::int16_t>(sum / static_cast<std::int32_t>(count));
+}
+
+// Appends interleaved frames to the channel arrays, the merged channel and their full-resolution
+// views, each array written once into the room reserved for it.
+template <std::size_t Channels>
+void append_frames(std::span<const std::int16_t> interleaved, std::size_t channels,
+                   std::vector<std::vector<std::int16_t>>& samples, std::vector<std::vector<float>>& views)
+{
+    const std::size_t stride = Channels == 0 ? channels : Channels;
+    const std::size_t frames = interleaved.size() / stride;
+    const std::int16_t* in = interleaved.data();
+    for (std::size_t c = 0; c < stride; ++c) {
+        const auto sample_of = [in, stride, c](std::size_t f) { return in[f * stride + c]; };
+        append_generated(samples[c], frames, sample_of);
+        append_generated(views[c], frames, [sample_of](std::size_t f) { return static_cast<float>(sample_of(f)) * sample_to_view; });
+    }
+    const auto merged_of = [in, stride](std::size_t f) { return mean_of<Channels>(in + f * stride, stride); };
+    append_generated(samples[stride], frames, merged_of);
+    append_generated(views[stride], frames, [merged_of](std::size_t f) { return static_cast<float>(merged_of(f)) * sample_to_view; });
+}
+
+void store_frames(std::span<const std::int16_t> interleaved, std::size_t channels,
                   std::vector<std::vector<std::int16_t>>& samples, std::vector<std::vector<float>>& views)
 {
-    const auto channels = static_cast<std::size_t>(channel_count);
-    const std::size_t frames = interleaved.size() / channels;
-    for (std::size_t c = 0; c <= channels; ++c) {
-        samples[c].resize(first + frames);
-        views[c].resize(first + frames);
-    }
-    const std::int16_t* in = interleaved.data();
-    for (std::size_t i = 0; i < frames; ++i) {
-        std::int32_t sum = 0;
-        for (std::size_t c = 0; c < channels; ++c) {
-            samples[c][first + i] = *in;
-            views[c][first + i] = static_cast<float>(*in) * sample_to_view;
-            sum += *in++;
-        }
-        const auto merged = static_cast<std::int16_t>(sum / channel_count);
-        samples[channels][first + i] = merged;
-        views[channels][first + i] = static_cast<float>(merged) * sample_to_view;
+    switch (channels) {
+    case 1: append_frames<1>(interleaved, channels, samples, views); break;
+    case 2: append_frames<2>(interleaved, channels, samples, views); break;
+    default: append_frames<0>(interleaved, channels, samples, views); break;
     }
 }
 
@@ -87,15 +158,16 @@ std::int32_t audio_waveform::load_waveform(const std::filesystem::path& file)
     try {
         const auto frame_count = static_cast<std::uint32_t>(frames);
         const auto channels = static_cast<std::size_t>(channel_count);
-        // Reserved, then grown block by block, so each array is written once while in cache. The
-        // full-resolution view (one point per frame and a silent last point) is filled in the
-        // same pass. The reservation trusts the file's length only up to a usual show's length.
-        const std::size_t reserved = std::min<std::size_t>(frame_count, trusted_reservation_seconds * decoder.frames_per_second());
+        // Reserved whole for the stated length, then appended to block by block, so each array is
+        // written once, while in cache, and never moves. The full-resolution view (one point per
+        // frame and a silent last point) is filled in the same pass. A reservation only claims
+        // address space: a damaged length that states far more than the file holds costs memory
+        // only for what is decoded, and is refused below.
         std::vector<std::vector<std::int16_t>> samples(channels + 1);
         std::vector<std::vector<float>> views(channels + 1);
         for (std::size_t c = 0; c <= channels; ++c) {
-            samples[c].reserve(reserved);
-            views[c].reserve(reserved + 1);
+            samples[c].reserve(frame_count);
+            views[c].reserve(std::size_t{frame_count} + 1);
         }
         std::size_t frame = 0;
         {
@@ -106,7 +178,7 @@ std::int32_t audio_waveform::load_waveform(const std::filesystem::path& file)
                     break;  // frames the decoder never delivered stay silent
                 }
                 const std::size_t used = std::min<std::size_t>(block.size() / channels, frame_count - frame);
-                store_frames(block.first(used * channels), channel_count, frame, samples, views);
+                store_frames(block.first(used * channels), channels, samples, views);
                 frame += used;
             }
         }

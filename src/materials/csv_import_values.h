@@ -8,19 +8,10 @@
 
 namespace Skorvan {
 
-// Readers of the values in imported CSV shows. Numbers follow the user's decimal separator, but a
-// text that could be read two ways is refused rather than guessed: no group separators, no
-// "NaN" or infinities, nothing but white space around the number.
+// Readers of the values in imported CSV shows. Numbers are read by DataModels::number_parser, which
+// refuses a text that could be read two ways.
 class csv_import_values {
 public:
-    // Decimal number: white space around, a leading sign, the decimal separator and an exponent.
-    static std::optional<double> parse_decimal(std::string_view text, std::string_view decimal_separator);
-    // The same with the process's current decimal separator.
-    static std::optional<double> parse_decimal(std::string_view text);
-
-    // Whole number: white space around and a leading sign; none beyond 64 bits.
-    static std::optional<std::int64_t> parse_integer(std::string_view text);
-
     // "true" or "false" in any letter case, white space around allowed.
     static std::optional<bool> parse_truth(std::string_view text);
 

@@ -2,6 +2,7 @@
 
 #include "devices/comms_constants.h"
 #include "materials/csv_import_values.h"
+#include "model/number_parser.h"
 #include "model/sequence_math.h"
 
 #include <algorithm>
@@ -189,7 +190,7 @@ private:
 
     static double time_column(const record_result& record, std::string_view name)
     {
-        const auto value = csv_import_values::parse_decimal(column(record, name));
+        const auto value = DataModels::number_parser::parse_decimal(column(record, name));
         if (!value) {
             fail(std::string(name) + " has a bad format");
         }
@@ -198,7 +199,7 @@ private:
 
     static std::int64_t address_column(const record_result& record, std::string_view name, std::int64_t highest)
     {
-        const auto value = csv_import_values::parse_integer(column(record, name));
+        const auto value = DataModels::number_parser::parse_integer(column(record, name));
         if (!value || *value < 0 || *value > 0xFFFF) {
             fail(std::string(name) + " has a bad format");
         }
@@ -226,7 +227,7 @@ private:
         } catch (const std::invalid_argument&) {
             fail(std::string(caliber) + " is not well formed");
         }
-        const auto read_duration = csv_import_values::parse_decimal(column(record, duration));
+        const auto read_duration = DataModels::number_parser::parse_decimal(column(record, duration));
         if (!read_duration) {
             fail(std::string(duration) + " is not well formed");
         }

@@ -4,6 +4,7 @@
 #include "materials/csv_import_values.h"
 #include "materials/skorvan_csv_safety_group_parser.h"
 #include "model/number_formatter.h"
+#include "model/number_parser.h"
 #include "model/sequence_math.h"
 
 #include <algorithm>
@@ -206,7 +207,7 @@ private:
 
     static double decimal_at_least_zero(const std::string& text, std::string_view message)
     {
-        const auto value = csv_import_values::parse_decimal(text);
+        const auto value = DataModels::number_parser::parse_decimal(text);
         if (!value || *value < 0.0) {
             fail(std::string(message) + text);
         }
@@ -215,7 +216,7 @@ private:
 
     static std::int64_t integer_in(const std::string& text, std::int64_t low, std::int64_t high, std::string_view message)
     {
-        const auto value = csv_import_values::parse_integer(text);
+        const auto value = DataModels::number_parser::parse_integer(text);
         if (!value || *value < low || *value > high) {
             fail(std::string(message) + text);
         }
@@ -246,7 +247,7 @@ private:
                 if (firing_pulse_ != 0.0) {
                     fail("INFO record has more than one FIRING_PULSE field: " + text);
                 }
-                const auto pulse = csv_import_values::parse_decimal(text);
+                const auto pulse = DataModels::number_parser::parse_decimal(text);
                 if (!pulse || *pulse <= 0.0) {
                     fail("INFO record has bad FIRING_PULSE field: " + text);
                 }

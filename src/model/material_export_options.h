@@ -13,7 +13,7 @@ struct material_export_options {
     bool supplier_from_part_number = false;
     std::string supplier_name;
     bool blank_part_number = false;
-    // Offered by the dialog; the export changes nothing for it.
+    // Blanks `supplier` and `supplier_part_number`, before supplier_from_part_number applies.
     bool blank_supplier = false;
     bool blank_manufacturer = false;
     bool blank_stock_link = false;

@@ -75,6 +75,12 @@ void apply_field_options(material_item& m, const material_export_options& option
     case stock_link_id_export_mode_supplier_part_number: m.set_stock_link_id(m.supplier_part_number()); break;
     case stock_link_id_export_mode_untouched: break;
     }
+    // Before the supplier is taken from the part number, so both options together give our own
+    // supplier name on a blank slate.
+    if (options.blank_supplier) {
+        m.set_supplier(std::string());
+        m.set_supplier_part_number(std::string());
+    }
     if (options.supplier_from_part_number) {
         m.set_supplier(options.supplier_name);
         m.set_supplier_part_number(m.part_number());

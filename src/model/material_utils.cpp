@@ -36,16 +36,22 @@ void add_if_matching(std::vector<std::string>& found, std::string_view candidate
     }
 }
 
-template <std::size_t n>
-std::vector<std::string> suggestions(material_utils::materials_view materials, std::string_view typed,
-                                     const text_of& field, const std::array<std::string_view, n>* builtin)
+void add_matching_values(std::vector<std::string>& found, material_utils::materials_view materials, std::string_view typed,
+                         const text_of& field)
 {
-    std::vector<std::string> found;
     for (const auto& material : materials) {
         if (material && field(*material)) {
             add_if_matching(found, *field(*material), typed);
         }
     }
+}
+
+template <std::size_t n>
+std::vector<std::string> suggestions(material_utils::materials_view materials, std::string_view typed,
+                                     const text_of& field, const std::array<std::string_view, n>* builtin)
+{
+    std::vector<std::string> found;
+    add_matching_values(found, materials, typed, field);
     if (builtin != nullptr) {
         for (const std::string_view text : *builtin) {
             add_if_matching(found, text, typed);
@@ -70,6 +76,27 @@ std::vector<std::string> material_utils::classification_suggestions_get(material
                                                                         std::string_view typed)
 {
     return suggestions(materials, typed, &material_item::classification, &classification_types_builtin);
+}
+
+std::vector<std::string> material_utils::manuf_suggestions_get(materials_view materials, std::string_view typed)
+{
+    std::vector<std::string> found;
+    add_matching_values(found, materials, typed, &material_item::manuf);
+    add_matching_values(found, materials, typed, &material_item::supplier);
+    return found;
+}
+
+std::vector<std::string> material_utils::supplier_suggestions_get(materials_view materials, std::string_view typed)
+{
+    std::vector<std::string> found;
+    add_matching_values(found, materials, typed, &material_item::supplier);
+    add_matching_values(found, materials, typed, &material_item::manuf);
+    return found;
+}
+
+std::vector<std::string> material_utils::stock_location_suggestions_get(materials_view materials, std::string_view typed)
+{
+    return suggestions<1>(materials, typed, &material_item::stock_location, nullptr);
 }
 
 std::vector<std::shared_ptr<material_item>> material_utils::material_item_find_by_part_number(

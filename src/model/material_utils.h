@@ -24,6 +24,11 @@ public:
     static std::vector<std::string> part_number_suggestions_get(materials_view materials, std::string_view typed);
     static std::vector<std::string> type_suggestions_get(materials_view materials, std::string_view typed);
     static std::vector<std::string> classification_suggestions_get(materials_view materials, std::string_view typed);
+    // Manufacturers, then suppliers: a maker often sells its own goods.
+    static std::vector<std::string> manuf_suggestions_get(materials_view materials, std::string_view typed);
+    // Suppliers, then manufacturers.
+    static std::vector<std::string> supplier_suggestions_get(materials_view materials, std::string_view typed);
+    static std::vector<std::string> stock_location_suggestions_get(materials_view materials, std::string_view typed);
 
     // Every material whose part number equals the text exactly, in collection order.
     static std::vector<std::shared_ptr<material_item>> material_item_find_by_part_number(materials_view materials,

@@ -211,4 +211,27 @@ private:
     std::shared_ptr<detail::completion_state<T>> state_;
 };
 
+// Runs `work` through `where` and completes with what it returns, or with what it throws.
+//
+//     auto bytes = co_await run_on<std::vector<std::uint8_t>>(thread_pool::shared(), [=] { return read(path); })
+//                      .resume_on(dispatcher);
+template <class T, class Work>
+completion<T> run_on(executor& where, Work work)
+{
+    completion_source<T> source;
+    where.execute([source, work = std::move(work)]() mutable {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                work();
+                source.set_value({});
+            } else {
+                source.set_value(work());
+            }
+        } catch (...) {
+            source.set_exception(std::current_exception());
+        }
+    });
+    return source.get_completion();
+}
+
 }  // namespace Skorvan

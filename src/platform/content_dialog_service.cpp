@@ -13,4 +13,14 @@ content_dialog_request make_dismiss_dialog(std::string title, std::string conten
     return request;
 }
 
+content_dialog_request make_yes_no_dialog(std::string content)
+{
+    content_dialog_request request;
+    request.content = std::move(content);
+    request.primary_button_text = "Yes";
+    request.close_button_text = "No";
+    request.default_button = content_dialog_button::close;
+    return request;
+}
+
 }  // namespace Skorvan

@@ -21,9 +21,13 @@ struct file_type_choice {
     std::vector<std::string> extensions;
 };
 
+// Where a picker opens; unspecified leaves it to the picker (the folder it last showed).
+enum class picker_start_location { unspecified, documents_library, pictures_library };
+
 struct open_file_request {
     // Extensions with their dots (".sks"); "*" or an empty list allows every file.
     std::vector<std::string> file_type_filter;
+    picker_start_location start_location = picker_start_location::unspecified;
 };
 
 struct save_file_request {
@@ -31,6 +35,7 @@ struct save_file_request {
     std::string suggested_file_name;
     // The first choice is the default; its first extension is added when the user types none.
     std::vector<file_type_choice> file_type_choices;
+    picker_start_location start_location = picker_start_location::unspecified;
 };
 
 struct folder_request {};

@@ -132,6 +132,9 @@ public:
     virtual void set_preview_page(std::int32_t page_number, print_page& page) = 0;
     virtual void add_page(print_page& page) = 0;
     virtual void add_pages_complete() = 0;
+    // The job was cut short while it was paginated (it reached the page limit): the platform
+    // tells the user, once per shown dialog.
+    virtual void report_incomplete_job(const std::string& reason) = 0;
 };
 
 // Why the print dialog could not be shown: the platform's message and its result code (0 when it

@@ -4,9 +4,11 @@
 // is a tree of elements (in the Qt application a QWidget tree whose objectNames are the element
 // names); the pipeline only sizes the sheet and its "body_grid" and never looks further inside.
 //
-// The report pages, the label sheets and the printed site plan implement print_page; the Qt
-// implementations also derive from qt_print_page (platform/qt) so the Qt print document can paint
-// them. Tests use small fakes.
+// The report pages (print_report) implement print_page; the label sheets and the printed site
+// plan do too: a label sheet is a print_page of its own whose "body_grid" holds the label cells,
+// and the site plan is a print_report holding a site-plan body. In the Qt application a page's
+// platform_element() is a qt_print_element (platform/qt) whose widget the canvas lays out and
+// the print document paints; tests use tests/support/recording_print_canvas.h.
 
 #include <memory>
 
@@ -21,6 +23,13 @@ public:
     virtual void set_size(double width, double height) = 0;
 };
 
+// A sheet's own elements as the platform lays them out and paints them (in the Qt application a
+// QWidget tree). Only platform code looks inside.
+class print_element {
+public:
+    virtual ~print_element() = default;
+};
+
 class print_page {
 public:
     virtual ~print_page() = default;
@@ -32,6 +41,9 @@ public:
     // The sheet has left the live layout (its canvas removed it): it lets go of what it shows, so
     // a finished job keeps no references to the host's lists.
     virtual void unloaded() = 0;
+    // The sheet's element tree for the platform's canvas and print document; null for a sheet that
+    // only exists in tests.
+    virtual print_element* platform_element() { return nullptr; }
 };
 
 // A hidden area of the host page that holds the sheets of the current job, so they take part in

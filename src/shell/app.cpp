@@ -3,6 +3,7 @@
 #include "platform/qt/qt_content_dialog_service.h"
 #include "platform/qt/qt_file_picker_service.h"
 #include "platform/qt/qt_logic_dialog_service.h"
+#include "platform/qt/qt_print_manager.h"
 #include "shell/main_page.h"
 #include "shell/main_page_view.h"
 #include "shell/qt_top_page_factory.h"
@@ -92,6 +93,7 @@ void App::OnLaunched()
     own_dialogs_ = std::make_unique<qt_content_dialog_service>(window_.get());
     own_pickers_ = std::make_unique<qt_file_picker_service>(window_.get());
     own_logic_dialogs_ = std::make_unique<qt_logic_dialog_service>(window_.get());
+    own_printing_ = std::make_unique<qt_print_manager>(dialogs(), window_.get());
     boundary_.set_dialog_service(&dialogs());
 
     auto* view = new main_page_view(window_.get());
@@ -99,7 +101,10 @@ void App::OnLaunched()
     view_ = view;
     top_page_factory* pages = services_.pages;
     if (pages == nullptr) {
-        own_pages_ = std::make_unique<qt_top_page_factory>(view, page_services{dispatcher_, dialogs(), pickers(), logic_dialogs()});
+        // The pages register their dialog views with the Qt service only when it is the one in use.
+        qt_logic_dialog_service* qt_logic_dialogs = services_.logic_dialogs == nullptr ? own_logic_dialogs_.get() : nullptr;
+        own_pages_ = std::make_unique<qt_top_page_factory>(
+            view, page_services{dispatcher_, dialogs(), pickers(), logic_dialogs(), own_printing_.get()}, qt_logic_dialogs);
         pages = own_pages_.get();
     }
     try {

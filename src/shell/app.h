@@ -23,6 +23,7 @@ class qt_logic_dialog_service;
 class main_page_view;
 class qt_content_dialog_service;
 class qt_file_picker_service;
+class qt_print_manager;
 class top_page_factory;
 
 // What a test puts in place of the application's own parts; none means the real one.
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<qt_content_dialog_service> own_dialogs_;
     std::unique_ptr<qt_file_picker_service> own_pickers_;
     std::unique_ptr<qt_logic_dialog_service> own_logic_dialogs_;
+    std::unique_ptr<qt_print_manager> own_printing_;
     std::unique_ptr<top_page_factory> own_pages_;
     std::unique_ptr<MainPage> main_page_;
     int exit_code_ = 0;

@@ -1,6 +1,13 @@
 #include "shell/qt_top_page_factory.h"
 
+#include "materials/qt/design_area_view.h"
+#include "materials/qt/material_option_dialog_views.h"
+#include "model/time_source.h"
+#include "platform/qt/qt_logic_dialog_service.h"
+#include "platform/qt/qt_media_type_service.h"
+#include "platform/thread_pool.h"
 #include "shell/not_available_page.h"
+#include "shell/qt/app_settings_page_view.h"
 #include "unit_pages/qt/qt_plain_device_page_factory.h"
 #include "unit_pages/qt/unit_list_pages.h"
 
@@ -8,10 +15,13 @@
 
 namespace Skorvan {
 
-qt_top_page_factory::qt_top_page_factory(QWidget* owner, page_services services)
-    : owner_(owner), services_(services)
+qt_top_page_factory::qt_top_page_factory(QWidget* owner, page_services services, qt_logic_dialog_service* qt_logic_dialogs)
+    : owner_(owner), services_(services), log_viewers_(owner, services.dispatcher, thread_pool::shared()),
+      qt_logic_dialogs_(qt_logic_dialogs), media_types_(std::make_unique<qt_media_type_service>())
 {
 }
+
+qt_top_page_factory::~qt_top_page_factory() = default;
 
 navigation_page qt_top_page_factory::not_available(const char* title, std::string display_name)
 {
@@ -45,13 +55,21 @@ navigation_page qt_top_page_factory::build_firing_units_page(debug_log& dbg_log,
                                   firing_units_mux, firing_units);
 }
 
-navigation_page qt_top_page_factory::build_script_editing_page(debug_log&,
-                                                               observable_collection<DataModels::material_safety_group_item>&,
-                                                               observable_collection<DataModels::position_safety_group_item>&,
-                                                               DataModels::material_db&, DataModels::application_settings&,
-                                                               clipboard_list&)
+navigation_page qt_top_page_factory::build_script_editing_page(
+    debug_log& dbg_log, observable_collection<DataModels::material_safety_group_item>& material_safety_group_defaults,
+    observable_collection<DataModels::position_safety_group_item>& position_safety_group_defaults,
+    DataModels::material_db& material, DataModels::application_settings&, clipboard_list&)
 {
-    return not_available("Design", "");
+    // Until the script editing page exists, the design area holds the materials and safety-group pages.
+    if (qt_logic_dialogs_ != nullptr) {
+        register_material_option_dialog_views(*qt_logic_dialogs_);
+    }
+    const materials_page_services materials_services{services_.dispatcher,   services_.dialogs,      services_.pickers,
+                                                     services_.logic_dialogs, *media_types_,          wall_time_source::system(),
+                                                     thread_pool::shared()};
+    auto* area = new design_area_view(dbg_log, material_safety_group_defaults, position_safety_group_defaults, material,
+                                      materials_services, owner_);
+    return navigation_page{&area->contract(), area};
 }
 
 navigation_page qt_top_page_factory::build_firing_page(debug_log&, DataModels::application_settings&, unit_protocol_mux&,
@@ -61,10 +79,17 @@ navigation_page qt_top_page_factory::build_firing_page(debug_log&, DataModels::a
     return not_available("Firing", "");
 }
 
-navigation_page qt_top_page_factory::build_app_settings_page(debug_log&, DataModels::calibration_activation&,
-                                                             DataModels::application_settings&)
+navigation_page qt_top_page_factory::build_app_settings_page(debug_log& dbg_log,
+                                                             DataModels::calibration_activation& calib_activation,
+                                                             DataModels::application_settings& app_settings)
 {
-    return not_available("Settings & Tools", "Application settings and tools");
+    // The test print waits for the print pipeline and the label sheets; without them the page hides it.
+    test_print_support* const no_test_prints = nullptr;
+    const app_settings_page_services page_services{services_.dispatcher, services_.dialogs,       services_.pickers,
+                                                   services_.printing,   no_test_prints,          log_viewers_,
+                                                   wall_time_source::system(), thread_pool::shared()};
+    auto* view = new app_settings_page_view(dbg_log, calib_activation, app_settings, page_services, owner_);
+    return navigation_page{&view->page(), view};
 }
 
 }  // namespace Skorvan

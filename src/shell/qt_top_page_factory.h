@@ -2,6 +2,7 @@
 
 #include "platform/page_services.h"
 #include "shell/top_page_factory.h"
+#include "unit_pages/qt/qt_unit_log_view_page_factory.h"
 
 #include <memory>
 
@@ -10,14 +11,19 @@ class QWidget;
 namespace Skorvan {
 
 class device_page_factory;
+class qt_logic_dialog_service;
+class qt_media_type_service;
 
 // The application's top pages. A page whose subsystem is not part of the build yet is a plain
 // page saying it is not available; each page joins here with the constructor arguments it is
 // given. Pages are made as children of `owner` until the navigation view takes them; they reach
-// the event loop, dialogs and pickers through `services`.
+// the event loop, dialogs and pickers through `services`. `qt_logic_dialogs` is the Qt service
+// behind `services.logic_dialogs` when it is one (the pages register their dialog views with it);
+// none when a test answers the logic dialogs itself.
 class qt_top_page_factory final : public top_page_factory {
 public:
-    qt_top_page_factory(QWidget* owner, page_services services);
+    qt_top_page_factory(QWidget* owner, page_services services, qt_logic_dialog_service* qt_logic_dialogs = nullptr);
+    ~qt_top_page_factory() override;
 
     navigation_page build_interface_units_page(debug_log& dbg_log, DataModels::calibration_activation& calib_activation,
                                                unit_protocol_mux& firing_units_mux, fsk_timecode_mux& fsk_mux,
@@ -43,6 +49,9 @@ private:
 
     QWidget* owner_;
     page_services services_;
+    qt_unit_log_view_page_factory log_viewers_;
+    qt_logic_dialog_service* qt_logic_dialogs_;
+    std::unique_ptr<qt_media_type_service> media_types_;
 };
 
 }  // namespace Skorvan

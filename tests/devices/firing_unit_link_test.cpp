@@ -396,6 +396,9 @@ TEST_F(FiringUnitLinkTest, CalibrationRoundTripsThroughTheUnit)
     for (std::size_t i = 0; i < calib.cue_zero_offset.size(); ++i) {
         calib.cue_zero_offset[i] = 0.125 * static_cast<double>(i) - 1.0;
     }
+    // Thousandths are truncated, and 1.001 is held in binary a hair below 1.001: the writer counts
+    // a shortfall that small as representation, not value, so a limit typed as 1.001 reaches the
+    // unit as 1001 thousandths and reads back as typed, instead of dropping to 1.000.
     calib.low_ohms_limit = 1.001;
     calib.high_ohms_limit = 25.5;
     calib.batt_ohms = 99.0;  // never written

@@ -295,7 +295,7 @@ TEST_F(FiringUnitTest, LogAndFirmwareEntryPointsRefuseBeforeTheFirstStatusAndAft
     ASSERT_TRUE(cleared.ready());
     EXPECT_FALSE(cleared.wait());
 
-    EXPECT_NE(unit->firmware_validate_image(std::vector<std::uint8_t>(16, 0)), reprogram::image_accepted);
+    EXPECT_EQ(unit->firmware_validate_image(std::vector<std::uint8_t>(16, 0)), reprogram::image_too_short);
     struct stages final : reprogram_events {
         void stage_update(reprogram_stages stage, std::int32_t, const std::string&) override { seen.push_back(stage); }
         std::vector<reprogram_stages> seen;

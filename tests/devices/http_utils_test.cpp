@@ -118,5 +118,49 @@ TEST_F(HttpGetBody, OtherSchemesAndBadAddressesFailWithoutThrowing)
     }
 }
 
+using HttpGetContentType = HttpGetBody;
+
+TEST_F(HttpGetContentType, ReportsTheTypeOfAnyResponseAndKeepsNoBody)
+{
+    server.add("/peony.png", {200, std::string(5000, 'p'), {"Content-Type: image/png"}, false, true});
+    server.add("/missing.html", {404, "gone", {"Content-Type: text/html"}, false, true});
+    server.add("/plain", {200, "", {}, false, true});
+    server.add("/to-png", {302, "", {"Location: " + server.url("/peony.png")}, false, true});
+
+    // Larger than the body cap: a probe reads no body, so the cap plays no part.
+    const auto image = http_utils::http_get_content_type(server.url("/peony.png"), quick());
+    EXPECT_TRUE(image.responded) << image.error;
+    EXPECT_EQ(image.status_code, 200);
+    EXPECT_EQ(image.content_type, "image/png");
+
+    const auto missing = http_utils::http_get_content_type(server.url("/missing.html"), quick());
+    EXPECT_TRUE(missing.responded) << "an error page is still an answer";
+    EXPECT_EQ(missing.status_code, 404);
+    EXPECT_EQ(missing.content_type, "text/html");
+
+    const auto untyped = http_utils::http_get_content_type(server.url("/plain"), quick());
+    EXPECT_TRUE(untyped.responded) << untyped.error;
+    EXPECT_EQ(untyped.content_type, "");
+
+    const auto redirected = http_utils::http_get_content_type_async(server.url("/to-png"), quick()).wait();
+    EXPECT_TRUE(redirected.responded) << redirected.error;
+    EXPECT_EQ(redirected.content_type, "image/png");
+}
+
+TEST_F(HttpGetContentType, NoAnswerRedirectsElsewhereAndOtherSchemesAreNoResponse)
+{
+    server.add("/slow", {200, "", {}, true, true});
+    server.add("/to-file", {302, "", {"Location: file:///etc/hostname"}, false, true});
+    auto options = quick();
+    options.total_timeout = 300ms;
+    for (const std::string& uri : {server.url("/slow"), server.url("/to-file"), std::string("file:///etc/hostname"),
+                                  std::string("/home/user/peony.png"), std::string("not a url")}) {
+        const auto result = http_utils::http_get_content_type(uri, options);
+        EXPECT_FALSE(result.responded) << uri;
+        EXPECT_EQ(result.status_code, 0) << uri;
+        EXPECT_FALSE(result.error.empty()) << uri;
+    }
+}
+
 }  // namespace
 }  // namespace Skorvan

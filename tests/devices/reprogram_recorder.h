@@ -80,10 +80,11 @@ public:
         on_report_ = std::move(hook);
     }
 
-    bool wait_done()
+    // True once `count` updates have made their final report.
+    bool wait_done(std::size_t count = 1)
     {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, patience, [&] { return done_count_locked() > 0; });
+        return changed_.wait_for(lock, patience, [&] { return done_count_locked() >= count; });
     }
 
     std::vector<reprogram_report> reports() const

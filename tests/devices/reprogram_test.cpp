@@ -4,13 +4,8 @@
 // runs on a manual clock, so a silent unit costs no real time.
 
 #include "devices/reprogram.h"
-#include "devices/unit_protocol_mux.h"
-#include "model/debug_log.h"
+#include "in_process_unit.h"
 #include "reprogram_recorder.h"
-#include "support/manual_wait_clock.h"
-#include "support/unit_simulator/simulated_brannock.h"
-#include "support/unit_simulator/simulated_external_memory.h"
-#include "support/unit_simulator/simulated_reflash.h"
 
 #include <gtest/gtest.h>
 
@@ -22,75 +17,27 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::byte_vector;
+using testing::image_of;
 using testing::reprogram_recorder;
 using testing::reprogram_report;
 using testing::sim_memory_reply;
 namespace sim_packet = testing::sim_packet;
 
-constexpr std::uint16_t unit_address = 0x3FD;
-
-// Hands every transmission straight to the simulated unit and its reply straight back.
-class in_process_path final : public unit_protocol_mux_tx_interface {
-public:
-    explicit in_process_path(testing::simulated_unit& unit) : unit_(unit) {}
-
-    void tx(unit_protocol_mux& mux, bool, std::uint16_t address, comms_packet_types packet_type, std::uint8_t id,
-            std::span<const std::uint8_t> payload) override
-    {
-        const testing::sim_frames::unit_frame request{false, static_cast<std::uint8_t>(packet_type), address, id,
-                                                       byte_vector(payload.begin(), payload.end())};
-        if (const auto reply = unit_.handle(request)) {
-            mux.rx(true, address, packet_type, id, *reply);
-        }
-    }
-
-private:
-    testing::simulated_unit& unit_;
-};
-
-byte_vector image_of(std::size_t size)
-{
-    byte_vector image(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        image[i] = static_cast<std::uint8_t>(i * 31 + 5);
-    }
-    return image;
-}
-
-struct reprogram_rig {
-    reprogram_rig() { mux.add_tx_interface(path); }
+struct reprogram_rig : testing::in_process_unit {
     ~reprogram_rig()
     {
         events.release();
         update.reset();
-        mux.stop();
     }
 
     void start(byte_vector image, reprogram_limits limits = {})
     {
         limits.clock = &clock;
-        update = std::make_unique<reprogram>(log, events, mux, unit_address, std::move(image), 0x100, limits);
+        update = std::make_unique<reprogram>(log, events, mux, address, std::move(image), 0x100, limits);
     }
 
-    // Lets the multiplexer's reply waits for the next `count` silent transmissions run out.
-    void time_out(std::size_t count, std::chrono::milliseconds each)
-    {
-        for (std::size_t i = 0; i < count; ++i) {
-            clock.wait_for_timed_waits(++timed_waits);
-            clock.advance(each);
-        }
-    }
-
-    debug_log log;
-    testing::manual_wait_clock clock;
-    testing::simulated_brannock unit;
-    std::shared_ptr<testing::simulated_external_memory> memory = testing::simulated_external_memory::attach(unit);
-    std::shared_ptr<testing::simulated_reflash> reflash = testing::simulated_reflash::attach(unit, memory);
-    in_process_path path{unit};
-    unit_protocol_mux mux{log, clock};
     reprogram_recorder events;
     std::unique_ptr<reprogram> update;
-    std::size_t timed_waits = 0;
 };
 
 const reprogram_report uploading(std::int32_t progress) { return {REPROGRAM_STAGE_UPLOADING, progress, "Uploading firmware"}; }
@@ -272,6 +219,9 @@ TEST(ReprogramTest, CancellingDuringTheReflashPollsSaysTheUnitsStateIsUnknown)
 
     const auto reports = rig.events.reports();
     EXPECT_EQ(reports.back().stage, REPROGRAM_STAGE_DONE);
+    // Not the plain "Cancelled" of an update stopped during the upload: once told to reflash, the
+    // unit may be rewriting its own firmware, so the page must not let the crew believe it still
+    // runs what it ran before; it has to be checked before it goes back into a show.
     EXPECT_EQ(reports.back().text, "Cancelled after the unit was told to reflash: its firmware state is unknown");
     EXPECT_EQ(rig.update->result(), reprogram_result::cancelled_unit_state_unknown);
     EXPECT_EQ(rig.reflash->status_requests(), 0U) << "no poll after the cancel";

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <stop_token>
@@ -579,9 +580,11 @@ TEST_F(TerrowinTest, FirmwareUpdatesAreCheckedForThisModelAndRunOneAtATime)
     ASSERT_FALSE(first.seen().empty());
     EXPECT_EQ(first.seen().back(), REPROGRAM_STAGE_DONE);
     ASSERT_TRUE(rig.unit->firmware_reprogram(second, image));
-    rig.unit->destroy();  // ends the running update; its page hears the end
-    ASSERT_FALSE(second.seen().empty());
-    EXPECT_EQ(second.seen().back(), REPROGRAM_STAGE_DONE);
+    // Destroy ends the running update, and its page, let go first, does not hear the end.
+    rig.unit->destroy();
+    const auto seen = second.seen();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), REPROGRAM_STAGE_DONE), 0);
+    EXPECT_FALSE(rig.unit->firmware_reprogram(second, image));
 }
 
 TEST_F(TerrowinTest, DestroyLeavesBothClocksAndEndsARequestInFlight)

@@ -4,53 +4,22 @@
 #include "firing/audio_waveform.h"
 
 #include "model/debug_log.h"
-#include "support/temporary_folder.h"
+#include "show_mp3_files.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
 
 namespace {
 
+using Skorvan::testing::show_mp3_files;
+
 constexpr int show_seconds = 300;
-
-// One MP3 per frame rate, made once per run with the ffmpeg tool; removed when the run ends.
-class show_mp3_files {
-public:
-    const std::filesystem::path* file_for(int frames_per_second)
-    {
-        auto found = files_.find(frames_per_second);
-        if (found == files_.end()) {
-            const auto file = folder_ / ("show_" + std::to_string(frames_per_second) + ".mp3");
-            // Pink noise in both channels keeps the encoder and decoder as busy as music does.
-            const std::string command = "ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "
-                                        "\"anoisesrc=color=pink:amplitude=0.3:sample_rate=" +
-                                        std::to_string(frames_per_second) + ":duration=" + std::to_string(show_seconds) +
-                                        "\" -ac 2 -c:a libmp3lame -b:a 192k \"" + file.string() + "\"";
-            const bool made = std::system(command.c_str()) == 0 && std::filesystem::exists(file);
-            found = files_.emplace(frames_per_second, made ? file : std::filesystem::path()).first;
-        }
-        return found->second.empty() ? nullptr : &found->second;
-    }
-
-private:
-    Skorvan::testing::temporary_folder folder_;
-    std::map<int, std::filesystem::path> files_;
-};
-
-show_mp3_files& show_files()
-{
-    static show_mp3_files files;
-    return files;
-}
 
 void load_waveform_of_five_minute_stereo_mp3(benchmark::State& state)
 {
-    const auto* file = show_files().file_for(static_cast<int>(state.range(0)));
+    const auto* file = show_mp3_files::shared().file_for(static_cast<int>(state.range(0)), show_seconds);
     if (file == nullptr) {
         state.SkipWithError("the ffmpeg tool could not make the MP3 file");
         return;
@@ -68,12 +37,12 @@ void load_waveform_of_five_minute_stereo_mp3(benchmark::State& state)
 
 void ffmpeg_tool_decodes_the_same_file_to_pcm(benchmark::State& state)
 {
-    const auto* file = show_files().file_for(static_cast<int>(state.range(0)));
+    const auto* file = show_mp3_files::shared().file_for(static_cast<int>(state.range(0)), show_seconds);
     if (file == nullptr) {
         state.SkipWithError("the ffmpeg tool could not make the MP3 file");
         return;
     }
-    const std::string command = "ffmpeg -hide_banner -loglevel error -nostdin -i \"" + file->string() + "\" -f s16le -y /dev/null";
+    const std::string command = Skorvan::testing::ffmpeg_decode_command(*file);
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("the ffmpeg tool failed");
@@ -82,8 +51,9 @@ void ffmpeg_tool_decodes_the_same_file_to_pcm(benchmark::State& state)
     }
 }
 
-// Wall-clock time, since the tool's work happens in a child process. 48000 Hz needs no rate
-// conversion; 44100 Hz, the usual rate of music files, is converted to 48000 by the load.
+// Wall-clock time, since the tool's work happens in a child process (audio_load_cost_benchmark
+// measures CPU time and memory). 48000 Hz needs no rate conversion; 44100 Hz, the usual rate of
+// music files, is converted to 48000 by both.
 BENCHMARK(load_waveform_of_five_minute_stereo_mp3)->Arg(48000)->Arg(44100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(ffmpeg_tool_decodes_the_same_file_to_pcm)->Arg(48000)->Arg(44100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -267,6 +267,18 @@ TEST_F(MaterialsExport, FieldOptionsRewriteTheExportedCopyInOrder)
     }
 }
 
+TEST_F(MaterialsExport, BlankSupplierBlanksTheSupplierAndItsPartNumber)
+{
+    material_export_options options;
+    options.blank_supplier = true;
+    const materials items{full_material("a")};
+    ASSERT_EQ(material_file_utils::export_materials_file(items, options, export_file), 0);
+    const auto imported = import();
+    EXPECT_EQ(imported.material_items[0]->supplier(), "");
+    EXPECT_EQ(imported.material_items[0]->supplier_part_number(), "");
+    EXPECT_EQ(imported.material_items[0]->part_number(), "PN-a");
+}
+
 TEST_F(MaterialsExport, ImportingTwiceKeepsTheFilesOfTheFirstImport)
 {
     const auto image = make_media("peony.png", "ORIGINAL");

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -120,6 +121,60 @@ TEST_F(qt_content_dialog_service_test, a_dialog_asked_for_from_a_result_opens_af
     EXPECT_EQ(service.open_dialog()->windowTitle(), QStringLiteral("Follow-up"));
     button("close_button")->click();
     EXPECT_THAT(results, ElementsAre(1, 0));
+}
+
+TEST_F(qt_content_dialog_service_test, a_yes_no_question_makes_no_the_default_and_shows_no_empty_title)
+{
+    service.show(make_yes_no_dialog("Overwrite?"), record);
+    EXPECT_FALSE(button("close_button")->autoDefault());
+    EXPECT_TRUE(button("close_button")->isDefault());
+    EXPECT_FALSE(button("primary_button")->isDefault());
+    EXPECT_EQ(button("primary_button")->text(), QStringLiteral("Yes"));
+    EXPECT_FALSE(service.open_dialog()->findChild<QLabel*>(QStringLiteral("content_dialog_title"))->isVisibleTo(service.open_dialog()));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(service.open_dialog(), &enter);
+    EXPECT_THAT(results, ElementsAre(0)) << "Enter answers no";
+}
+
+TEST_F(qt_content_dialog_service_test, a_text_entry_reports_its_button_and_the_typed_line)
+{
+    text_entry_request request;
+    request.title = "Enter URL";
+    request.primary_button_text = "Ok";
+    request.secondary_button_text = "Cancel";
+    std::vector<text_entry_result> entered;
+    const auto keep = [&](text_entry_result r) { entered.push_back(std::move(r)); };
+
+    service.show_text_entry(request, keep);
+    auto* box = service.open_dialog()->findChild<QLineEdit*>(QStringLiteral("content_dialog_text_box"));
+    ASSERT_NE(box, nullptr);
+    box->setText(QStringLiteral("https://example.com/a.png"));
+    button("primary_button")->click();
+    testing::process_posted_events();
+
+    service.show_text_entry(request, keep);
+    service.open_dialog()->findChild<QLineEdit*>(QStringLiteral("content_dialog_text_box"))->setText(QStringLiteral("typed"));
+    service.open_dialog()->reject();
+    testing::process_posted_events();
+
+    ASSERT_EQ(entered.size(), 2U);
+    EXPECT_EQ(entered[0].button, content_dialog_result::primary);
+    EXPECT_EQ(entered[0].text, "https://example.com/a.png");
+    EXPECT_EQ(entered[1].button, content_dialog_result::none) << "closed without a button";
+    EXPECT_EQ(entered[1].text, "typed");
+}
+
+TEST_F(qt_content_dialog_service_test, a_text_entry_waits_for_an_open_content_dialog)
+{
+    service.show(arming_request(), record);
+    bool answered = false;
+    service.show_text_entry(text_entry_request{"Enter URL", "Ok", "Cancel", ""}, [&](text_entry_result) { answered = true; });
+    EXPECT_EQ(service.open_dialog()->windowTitle(), QStringLiteral("Arming error."));
+    button("secondary_button")->click();
+    ASSERT_NE(service.open_dialog(), nullptr);
+    EXPECT_EQ(service.open_dialog()->windowTitle(), QStringLiteral("Enter URL"));
+    button("secondary_button")->click();
+    EXPECT_TRUE(answered);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileDialog>
 #include <QWidget>
 
@@ -87,6 +88,22 @@ TEST_F(qt_file_picker_service_test, a_save_picker_offers_the_name_and_adds_the_e
     EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("sks"));
     EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Skorvan script (*.sks)")});
     dialog->reject();
+}
+
+TEST_F(qt_file_picker_service_test, a_picker_opens_in_the_library_it_names)
+{
+    EXPECT_TRUE(start_folder(picker_start_location::unspecified).isEmpty());
+    for (const auto location : {picker_start_location::documents_library, picker_start_location::pictures_library}) {
+        const QString expected = start_folder(location);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_TRUE(QDir(expected).exists()) << expected.toStdString() << ": a missing library opens the home folder";
+        open_file_request request{{".skx"}, location};
+        pickers.pick_open_file(request, record);
+        ASSERT_NE(pickers.open_picker(), nullptr);
+        EXPECT_EQ(pickers.open_picker()->directory().absolutePath(), QDir(expected).absolutePath());
+        pickers.open_picker()->reject();
+        testing::process_posted_events();
+    }
 }
 
 }  // namespace

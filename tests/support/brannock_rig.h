@@ -42,7 +42,18 @@ inline void wait_for_extension_echo(unit_simulator& sim, unsigned probe_number)
 }
 
 struct brannock_rig {
+    // The clock that times the unit's own reply waits; a manual one lets a test run out a unit
+    // that stopped answering without waiting in real time.
+    struct unit_waits_on {
+        waitable_time_source& clock;
+    };
+
     explicit brannock_rig(unit_protocol_mux& shared_mux) : firing_mux(shared_mux) { create(); }
+    brannock_rig(unit_protocol_mux& shared_mux, unit_waits_on unit_waits)
+        : firing_mux(shared_mux), unit_clock_(unit_waits.clock)
+    {
+        create();
+    }
     brannock_rig(unit_protocol_mux& shared_mux, const monotonic_time_source& frame_stamps)
         : stamp_clock(frame_stamps), firing_mux(shared_mux)
     {
@@ -62,7 +73,7 @@ struct brannock_rig {
     void create()
     {
         unit = std::make_unique<DataModels::brannock>(log, serial_port_device_info{sim.port_path(), "Skorvan CIU", true},
-                                                      firing_mux, ui);
+                                                      firing_mux, ui, unit_clock_);
     }
 
     simulated_brannock& sim_unit() { return sim.interface_unit_as<simulated_brannock>(); }
@@ -96,6 +107,7 @@ struct brannock_rig {
     pumped_ui_dispatcher ui{ui_clock};
     unit_simulator sim{std::make_unique<simulated_brannock>(), stamp_clock};
     unit_protocol_mux& firing_mux;
+    waitable_time_source& unit_clock_ = waitable_time_source::system();
     std::unique_ptr<DataModels::brannock> unit;
     unsigned probe_count = 0;
 };

@@ -113,9 +113,17 @@ std::string local_http_server::url(const std::string& path) const
     return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
-local_http_server::response local_http_server::lookup(const std::string& path) const
+std::size_t local_http_server::requests(const std::string& path) const
 {
     std::lock_guard lock(routes_mutex_);
+    const auto found = request_counts_.find(path);
+    return found == request_counts_.end() ? 0 : found->second;
+}
+
+local_http_server::response local_http_server::lookup(const std::string& path)
+{
+    std::lock_guard lock(routes_mutex_);
+    ++request_counts_[path];
     const auto found = routes_.find(path);
     if (found == routes_.end()) {
         return response{404, "no such page", {}, false, true};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -29,19 +30,22 @@ public:
     local_http_server& operator=(const local_http_server&) = delete;
 
     void add(const std::string& path, response answer);
+    // How many requests for `path` arrived so far.
+    std::size_t requests(const std::string& path) const;
     std::string url(const std::string& path) const;
     std::uint16_t port() const { return port_; }
 
 private:
     void serve(std::stop_token stop);
     void answer(int connection);
-    response lookup(const std::string& path) const;
+    response lookup(const std::string& path);
 
     int listen_fd_ = -1;
     int wake_fd_ = -1;
     std::uint16_t port_ = 0;
     mutable std::mutex routes_mutex_;  // guards routes_
     std::map<std::string, response> routes_;
+    std::map<std::string, std::size_t> request_counts_;  // guarded by routes_mutex_
     std::vector<int> held_connections_;  // only touched by the server thread
     std::jthread thread_;
 };

@@ -90,6 +90,22 @@ protected:
         ASSERT_TRUE(ui.run_until([&] { return view.item_count() == count; })) << "items: " << view.item_count();
     }
 
+    // The units speak until the page lists `count` items, as real ones report every few hundred
+    // milliseconds: a report that reaches a port before its reader has set it raw is lost, and
+    // under load a detector's timer can start before that.
+    void speak_until_listed(const std::vector<testing::unit_simulator*>& sims, std::size_t count)
+    {
+        for (int round = 0; round < 25; ++round) {
+            for (auto* sim : sims) {
+                sim->send_unprompted_status();
+            }
+            if (ui.run_until([&] { return view.item_count() >= count; }, 200ms)) {
+                break;
+            }
+        }
+        expect_items(count);
+    }
+
     // A scan over the given control units' ports, each sending its status: returns with the units
     // listed and the page idle.
     void find_control_units(std::vector<testing::unit_simulator*> sims)
@@ -101,10 +117,7 @@ protected:
         use_ports(paths);
         const std::size_t before = view.item_count();
         scan();
-        for (auto* sim : sims) {
-            sim->send_unprompted_status();
-        }
-        expect_items(before + sims.size());
+        speak_until_listed(sims, before + sims.size());
         ASSERT_TRUE(ui.run_until([&] { return view.buttons_enabled_now(); }));
     }
 
@@ -141,10 +154,8 @@ TEST_F(InterfaceUnitsPageTest, AScanListsEachUnitInVerdictOrderAndEndsWithTheLas
     EXPECT_THAT(view.buttons_enabled, ElementsAre(true, false));
 
     // The timecode unit speaks first although its port comes second.
-    timecode_sim.send_unprompted_status();
-    expect_items(1);
-    control_sim.send_unprompted_status();
-    expect_items(2);
+    speak_until_listed({&timecode_sim}, 1);
+    speak_until_listed({&control_sim}, 2);
     EXPECT_THAT(view.item_texts(), ElementsAre("TERROWIN", "BRANNOCK"));
     ui.advance(999ms);
     EXPECT_FALSE(view.buttons_enabled_now()) << "the silent port has not been judged yet";
@@ -203,8 +214,7 @@ TEST_F(InterfaceUnitsPageTest, ATimecodeUnitIsRegisteredWithBothClocksBeforeItsI
         smpte_asked = fsk_asked && poll_until_asked(smpte_clock, 2);
     };
     scan();
-    timecode_sim.send_unprompted_status();
-    expect_items(1);
+    speak_until_listed({&timecode_sim}, 1);
     EXPECT_TRUE(fsk_asked) << "the FSK clock did not know the unit when its item showed";
     EXPECT_TRUE(smpte_asked) << "the SMPTE clock did not know the unit when its item showed";
 }

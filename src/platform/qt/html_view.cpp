@@ -9,6 +9,10 @@ html_view::html_view(QWidget* parent) : QTextBrowser(parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setReadOnly(true);
+    // A long page is laid out once: a scroll bar that appears only after the first layout would
+    // narrow the page and lay it out again. Nothing is ever undone in a view that cannot be edited.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    document()->setUndoRedoEnabled(false);
 }
 
 void html_view::navigate_to_string(const std::string& html)

@@ -1,8 +1,12 @@
 #include "platform/qt/icon_glyphs.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QStringList>
+
+#include <vector>
 
 namespace Skorvan {
 
@@ -32,6 +36,9 @@ void use_free_icon_theme_as_fallback()
     (void)done;
 }
 
+constexpr int stacked_icon_sizes[] = {16, 24, 32, 48};
+constexpr double badge_scale = 0.6;
+
 }  // namespace
 
 const icon_glyph* find_icon_glyph(std::string_view font_family, char32_t code_point)
@@ -57,6 +64,46 @@ QIcon glyph_icon(std::string_view font_family, char32_t code_point)
         icon = QApplication::style()->standardIcon(glyph->fallback);
     }
     return icon;
+}
+
+QIcon glyph_icon(std::string_view font_family, std::u32string_view glyphs)
+{
+    std::vector<QIcon> layers;
+    for (const char32_t glyph : glyphs) {
+        QIcon layer = glyph_icon(font_family, glyph);
+        if (!layer.isNull()) {
+            layers.push_back(std::move(layer));
+        }
+    }
+    if (layers.size() <= 1) {
+        return layers.empty() ? QIcon() : layers.front();
+    }
+    QIcon stacked;
+    for (const int size : stacked_icon_sizes) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        layers.front().paint(&painter, QRect(0, 0, size, size));
+        const int badge = static_cast<int>(size * badge_scale);
+        for (std::size_t i = 1; i < layers.size(); ++i) {
+            layers[i].paint(&painter, QRect(size - badge, size - badge, badge, badge));
+        }
+        painter.end();
+        stacked.addPixmap(pixmap);
+    }
+    return stacked;
+}
+
+QIcon glyph_pair_icon(std::string_view font_family, char32_t first, char32_t second, int size)
+{
+    QPixmap pair(size * 2, size);
+    pair.fill(Qt::transparent);
+    {
+        QPainter painter(&pair);
+        painter.drawPixmap(0, 0, glyph_icon(font_family, first).pixmap(size, size));
+        painter.drawPixmap(size, 0, glyph_icon(font_family, second).pixmap(size, size));
+    }
+    return QIcon(pair);
 }
 
 }  // namespace Skorvan

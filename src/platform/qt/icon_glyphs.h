@@ -32,6 +32,17 @@ inline constexpr std::array icon_glyphs{
     icon_glyph{segoe_mdl2_assets, U'\uE74D', "user-trash-symbolic", QStyle::SP_TrashIcon},
     icon_glyph{segoe_mdl2_assets, U'\uE71A', "process-stop-symbolic", QStyle::SP_BrowserStop},
     icon_glyph{segoe_mdl2_assets, U'\uEC05', "network-transmit-receive-symbolic", QStyle::SP_DriveNetIcon},
+    icon_glyph{segoe_mdl2_assets, U'\uE74E', "document-save-symbolic", QStyle::SP_DialogSaveButton},
+    icon_glyph{segoe_mdl2_assets, U'\uE8B5', "document-open-symbolic", QStyle::SP_DialogOpenButton},
+    icon_glyph{segoe_mdl2_assets, U'\uEDE1', "document-send-symbolic", QStyle::SP_ArrowUp},
+    icon_glyph{segoe_mdl2_assets, U'\uE736', "x-office-document-symbolic", QStyle::SP_FileIcon},
+    icon_glyph{segoe_mdl2_assets, U'\uE8E5', "document-open-symbolic", QStyle::SP_DialogOpenButton},
+    icon_glyph{segoe_mdl2_assets, U'\uF584', "text-x-generic-symbolic", QStyle::SP_FileIcon},
+    icon_glyph{segoe_mdl2_assets, U'\uE8BB', "window-close-symbolic", QStyle::SP_DialogCloseButton},
+    // Materials and safety groups.
+    icon_glyph{segoe_mdl2_assets, U'\uF259', "package-x-generic-symbolic", QStyle::SP_DirIcon},
+    icon_glyph{segoe_mdl2_assets, U'\uEC26', "security-high-symbolic", QStyle::SP_MessageBoxInformation},
+    icon_glyph{segoe_mdl2_assets, U'\uE753', "weather-overcast-symbolic", QStyle::SP_DriveNetIcon},
 };
 
 // The table row of a glyph, or none when the glyph is not in the table.
@@ -40,5 +51,12 @@ const icon_glyph* find_icon_glyph(std::string_view font_family, char32_t code_po
 // The icon of a glyph; an empty icon for a glyph that is not in the table. Needs the application
 // object.
 QIcon glyph_icon(std::string_view font_family, char32_t code_point);
+
+// Several glyphs drawn as one icon, as an icon font stacks them: the first whole, each further one
+// as a badge in the lower right corner. Glyphs not in the table are left out.
+QIcon glyph_icon(std::string_view font_family, std::u32string_view glyphs);
+
+// Two glyphs side by side as one icon, as a button whose content is two glyphs shows them.
+QIcon glyph_pair_icon(std::string_view font_family, char32_t first, char32_t second, int size = 20);
 
 }  // namespace Skorvan

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,49 +16,102 @@ namespace Skorvan {
 
 namespace {
 
-void add_button(QDialog& dialog, QHBoxLayout& row, const std::string& text, const char* name, content_dialog_result result)
+constexpr int text_box_height = 32;
+
+struct button_texts {
+    const std::string& primary;
+    const std::string& secondary;
+    const std::string& close;
+};
+
+void add_button(QDialog& dialog, QHBoxLayout& row, const std::string& text, const char* name, content_dialog_result result,
+                bool is_default)
 {
     if (text.empty()) {
         return;
     }
     auto* button = new QPushButton(QString::fromStdString(text), &dialog);
     button->setObjectName(QString::fromLatin1(name));
-    if (result == content_dialog_result::primary) {
+    // Only the chosen default answers Enter: a button that merely has the focus must not, or the
+    // first button would take Enter from a "No" default.
+    button->setAutoDefault(false);
+    if (is_default) {
         button->setDefault(true);
+        button->setFocus();
     }
     QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(static_cast<int>(result)); });
     row.addWidget(button);
 }
 
-QDialog* build_dialog(QWidget* parent, const content_dialog_request& request)
+QDialog* build_frame(QWidget* parent, const std::string& title_text, QVBoxLayout*& layout)
 {
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("content_dialog"));
-    dialog->setWindowTitle(QString::fromStdString(request.title));
+    dialog->setWindowTitle(QString::fromStdString(title_text));
     dialog->setWindowModality(Qt::WindowModal);
 
-    auto* layout = new QVBoxLayout(dialog);
-    auto* title = new QLabel(QString::fromStdString(request.title), dialog);
+    layout = new QVBoxLayout(dialog);
+    auto* title = new QLabel(QString::fromStdString(title_text), dialog);
     title->setObjectName(QStringLiteral("content_dialog_title"));
     QFont title_font = title->font();
     title_font.setBold(true);
     title_font.setPointSizeF(title_font.pointSizeF() * 1.3);
     title->setFont(title_font);
+    // A message without a title shows no empty heading.
+    title->setVisible(!title_text.empty());
     layout->addWidget(title);
+    return dialog;
+}
 
+void add_buttons(QDialog& dialog, QVBoxLayout& layout, const button_texts& texts, content_dialog_button default_button)
+{
+    auto* row = new QHBoxLayout();
+    row->addStretch();
+    add_button(dialog, *row, texts.primary, "primary_button", content_dialog_result::primary,
+               default_button == content_dialog_button::primary);
+    add_button(dialog, *row, texts.secondary, "secondary_button", content_dialog_result::secondary,
+               default_button == content_dialog_button::secondary);
+    add_button(dialog, *row, texts.close, "close_button", content_dialog_result::none,
+               default_button == content_dialog_button::close);
+    layout.addLayout(row);
+}
+
+QDialog* build_dialog(QWidget* parent, const content_dialog_request& request)
+{
+    QVBoxLayout* layout = nullptr;
+    QDialog* dialog = build_frame(parent, request.title, layout);
     auto* text = new QLabel(QString::fromStdString(request.content), dialog);
     text->setObjectName(QStringLiteral("content_dialog_text"));
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(text);
-
-    auto* row = new QHBoxLayout();
-    row->addStretch();
-    add_button(*dialog, *row, request.primary_button_text, "primary_button", content_dialog_result::primary);
-    add_button(*dialog, *row, request.secondary_button_text, "secondary_button", content_dialog_result::secondary);
-    add_button(*dialog, *row, request.close_button_text, "close_button", content_dialog_result::none);
-    layout->addLayout(row);
+    add_buttons(*dialog, *layout,
+                button_texts{request.primary_button_text, request.secondary_button_text, request.close_button_text},
+                request.default_button);
     return dialog;
+}
+
+QDialog* build_text_entry(QWidget* parent, const text_entry_request& request)
+{
+    QVBoxLayout* layout = nullptr;
+    QDialog* dialog = build_frame(parent, request.title, layout);
+    // A line edit holds no line breaks, whatever is pasted into it.
+    auto* box = new QLineEdit(dialog);
+    box->setObjectName(QStringLiteral("content_dialog_text_box"));
+    box->setFixedHeight(text_box_height);
+    box->setMinimumWidth(360);
+    layout->addWidget(box);
+    add_buttons(*dialog, *layout,
+                button_texts{request.primary_button_text, request.secondary_button_text, request.close_button_text},
+                content_dialog_button::primary);
+    box->setFocus();
+    return dialog;
+}
+
+std::string entered_text(const QDialog& dialog)
+{
+    const auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("content_dialog_text_box"));
+    return box != nullptr ? box->text().toStdString() : std::string();
 }
 
 }  // namespace
@@ -71,7 +125,29 @@ qt_content_dialog_service::~qt_content_dialog_service()
 
 void qt_content_dialog_service::show(content_dialog_request request, completion done)
 {
-    waiting_.push_back(pending{std::move(request), std::move(done)});
+    enqueue(
+        [request = std::move(request)](QWidget* parent) { return build_dialog(parent, request); },
+        [done = std::move(done)](const QDialog&, content_dialog_result choice) {
+            if (done) {
+                done(choice);
+            }
+        });
+}
+
+void qt_content_dialog_service::show_text_entry(text_entry_request request, text_entry_completion done)
+{
+    enqueue(
+        [request = std::move(request)](QWidget* parent) { return build_text_entry(parent, request); },
+        [done = std::move(done)](const QDialog& dialog, content_dialog_result choice) {
+            if (done) {
+                done(text_entry_result{choice, entered_text(dialog)});
+            }
+        });
+}
+
+void qt_content_dialog_service::enqueue(builder build, reporter report)
+{
+    waiting_.push_back(pending{std::move(build), std::move(report)});
     if (!open_) {
         open_next();
     }
@@ -89,24 +165,22 @@ void qt_content_dialog_service::open_next()
     if (parent == nullptr) {
         parent = window_.data();
     }
-    QDialog* dialog = build_dialog(parent, next.request);
+    QDialog* dialog = next.build(parent);
     open_ = dialog;
     // Escape and the close box reject, which is result 0: the close button's result.
     QObject::connect(dialog, &QDialog::finished, dialog,
-                     [this, dialog, done = std::move(next.done)](int result) mutable {
+                     [this, dialog, report = std::move(next.report)](int result) mutable {
                          dialog->deleteLater();
-                         finished(result, std::move(done));
+                         finished(*dialog, result, report);
                      });
     dialog->open();
 }
 
-void qt_content_dialog_service::finished(int result, completion done)
+void qt_content_dialog_service::finished(const QDialog& dialog, int result, const reporter& report)
 {
     open_.clear();
     const auto choice = static_cast<content_dialog_result>(result);
-    if (done) {
-        run_guarded("content dialog result", [&] { done(choice); });
-    }
+    run_guarded("content dialog result", [&] { report(dialog, choice); });
     if (!open_) {
         open_next();
     }

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <deque>
+#include <functional>
 
 class QWidget;
 
@@ -13,7 +14,8 @@ namespace Skorvan {
 
 // Content dialogs as window-modal Qt dialogs over the active window (or `window` when none is
 // active). Buttons are named "primary_button", "secondary_button" and "close_button", the text
-// "content_dialog_text", so tests and screen readers find them.
+// "content_dialog_text" and a text-entry dialog's box "content_dialog_text_box", so tests and
+// screen readers find them.
 class qt_content_dialog_service final : public content_dialog_service {
 public:
     explicit qt_content_dialog_service(QWidget* window);
@@ -22,18 +24,22 @@ public:
     qt_content_dialog_service& operator=(const qt_content_dialog_service&) = delete;
 
     void show(content_dialog_request request, completion done) override;
+    void show_text_entry(text_entry_request request, text_entry_completion done) override;
 
     // The dialog on screen, or none.
     QDialog* open_dialog() const { return open_.data(); }
 
 private:
+    using builder = std::function<QDialog*(QWidget* parent)>;
+    using reporter = std::function<void(const QDialog& dialog, content_dialog_result choice)>;
     struct pending {
-        content_dialog_request request;
-        completion done;
+        builder build;
+        reporter report;
     };
 
+    void enqueue(builder build, reporter report);
     void open_next();
-    void finished(int result, completion done);
+    void finished(const QDialog& dialog, int result, const reporter& report);
 
     QPointer<QWidget> window_;
     std::deque<pending> waiting_;

@@ -3,7 +3,9 @@
 #include "platform/qt/exception_boundary.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QStandardPaths>
 
 #include <utility>
 
@@ -31,6 +33,19 @@ QString without_dot(const std::string& extension)
 }
 
 }  // namespace
+
+QString start_folder(picker_start_location location)
+{
+    QStandardPaths::StandardLocation standard = QStandardPaths::DocumentsLocation;
+    switch (location) {
+    case picker_start_location::unspecified: return {};
+    case picker_start_location::documents_library: standard = QStandardPaths::DocumentsLocation; break;
+    case picker_start_location::pictures_library: standard = QStandardPaths::PicturesLocation; break;
+    }
+    const QString folder = QStandardPaths::writableLocation(standard);
+    // A desktop without that folder opens in the home folder rather than in a missing one.
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
+}
 
 QStringList open_name_filters(const open_file_request& request)
 {
@@ -91,6 +106,9 @@ void qt_file_picker_service::pick_open_file(open_file_request request, completio
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters(open_name_filters(request));
+    if (const QString folder = start_folder(request.start_location); !folder.isEmpty()) {
+        dialog->setDirectory(folder);
+    }
     run(dialog, std::move(done));
 }
 
@@ -111,6 +129,9 @@ void qt_file_picker_service::pick_save_file(save_file_request request, completio
     QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, suffix_of](const QString& filter) {
         dialog->setDefaultSuffix(suffix_of(static_cast<int>(dialog->nameFilters().indexOf(filter))));
     });
+    if (const QString folder = start_folder(request.start_location); !folder.isEmpty()) {
+        dialog->setDirectory(folder);
+    }
     if (!request.suggested_file_name.empty()) {
         dialog->selectFile(QString::fromStdString(request.suggested_file_name));
     }

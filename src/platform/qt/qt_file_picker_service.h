@@ -34,5 +34,7 @@ private:
 // picker. Exposed for tests.
 QStringList open_name_filters(const open_file_request& request);
 QStringList save_name_filters(const save_file_request& request);
+// The folder a picker opens in; empty for unspecified. Exposed for tests.
+QString start_folder(picker_start_location location);
 
 }  // namespace Skorvan

@@ -1,0 +1,115 @@
+#include "platform/qt/qt_print_document.h"
+
+#include "platform/qt/qt_print_element.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPicture>
+#include <QWidget>
+
+namespace Skorvan {
+
+namespace {
+
+constexpr double dips_per_point = 96.0 / 72.0;
+
+print_rect in_dips(const QRectF& points)
+{
+    return {points.x() * dips_per_point, points.y() * dips_per_point, points.width() * dips_per_point,
+            points.height() * dips_per_point};
+}
+
+// The sheet's printable part is its "body_grid"; the painter's origin is the paint rectangle's.
+// QWidget::render turns whatever it paints on a printer into one bitmap, so the page is recorded
+// as drawing commands first and those are played onto the printer: text stays text. Playing a
+// recording scales it from the recording's resolution to the printer's by itself; the page must
+// come out at resolution / 96 printer dots per device-independent pixel whatever the screen's.
+void paint_page(QPainter& painter, QPrinter& printer, print_page& page)
+{
+    QWidget* widget = widget_of(page);
+    if (widget == nullptr) {
+        return;
+    }
+    QWidget* printable = widget->findChild<QWidget*>(QStringLiteral("body_grid"));
+    if (printable == nullptr) {
+        printable = widget;
+    }
+    QPicture recording;
+    {
+        QPainter recorder(&recording);
+        printable->render(&recorder, QPoint(0, 0), QRegion(), QWidget::DrawChildren);
+    }
+    const double wanted = printer.resolution() / 96.0;
+    const double played_across = static_cast<double>(printer.logicalDpiX()) / recording.logicalDpiX();
+    const double played_down = static_cast<double>(printer.logicalDpiY()) / recording.logicalDpiY();
+    painter.save();
+    painter.scale(wanted / played_across, wanted / played_down);
+    painter.drawPicture(0, 0, recording);
+    painter.restore();
+}
+
+}  // namespace
+
+print_page_description qt_print_task_options::get_page_description(std::uint32_t)
+{
+    const QPageLayout layout = printer_.pageLayout();
+    const print_rect full = in_dips(layout.fullRectPoints());
+    const auto dpi = static_cast<std::uint32_t>(printer_.resolution());
+    return {{full.width, full.height}, in_dips(layout.paintRectPoints()), dpi, dpi};
+}
+
+void qt_print_task_options::set_bordering(print_bordering bordering)
+{
+    bordering_ = bordering;
+    const bool borderless = bordering == print_bordering::borderless;
+    printer_.setFullPage(borderless);
+    if (borderless) {
+        printer_.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    }
+}
+
+print_document_source* qt_print_task::request_source()
+{
+    struct request final : print_task_source_request {
+        print_document_source* given = nullptr;
+        void set_source(print_document_source& source) override { given = &source; }
+    } answer;
+    source_requested_(*this, answer);
+    return answer.given;
+}
+
+qt_print_document::qt_print_document() = default;
+
+void qt_print_document::report_incomplete_job(const std::string& reason)
+{
+    if (incomplete_job) {
+        incomplete_job(reason);
+    }
+}
+
+std::optional<std::string> qt_print_document::paint(QPrinter& printer, print_task_options& options)
+{
+    added_.clear();
+    paginate_.raise(*this, options);
+    add_pages_.raise(*this);
+    const std::vector<print_page*> pages = std::move(added_);
+    added_.clear();
+
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return "The printer could not be opened.";
+    }
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        if (index > 0 && !printer.newPage()) {
+            return "The printer refused a new page.";
+        }
+        paint_page(painter, printer, *pages[index]);
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error) {
+        return "The printer could not finish the job.";
+    }
+    return std::nullopt;
+}
+
+}  // namespace Skorvan

@@ -1,0 +1,122 @@
+// The report page as widgets on the printing canvas: its named elements, what the logic's texts
+// and sizes do to them, and how the canvas keeps, lays out and lets go of its sheets.
+
+#include "model/debug_log.h"
+#include "platform/qt/qt_print_canvas.h"
+#include "platform_qt/qt_test_application.h"
+#include "printing/print_body_reports.h"
+#include "printing/qt/qt_print_body_view.h"
+#include "printing/qt/qt_print_report_view_factory.h"
+#include "printing/report_jobs.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+
+#include <memory>
+
+namespace Skorvan {
+namespace {
+
+struct with_application {
+    with_application() { testing::qt_test_application(); }
+};
+
+class print_pages_view_test : public ::testing::Test, private with_application {
+protected:
+    std::shared_ptr<print_report> wiring_page(const std::string& description = "Gala")
+    {
+        return make_report_page(views, log, *find_report_job(PRINT_ID_WIRING_REPORT), description);
+    }
+
+    static QWidget& widget(print_report& page) { return *widget_of(page); }
+
+    debug_log log;
+    qt_print_report_view_factory views;
+    qt_print_canvas canvas;
+};
+
+TEST_F(print_pages_view_test, a_report_page_has_its_named_elements_and_shows_its_texts)
+{
+    auto page = wiring_page("Summer gala");
+    page->page_number_set(2, 3);
+    QWidget& root = widget(*page);
+
+    for (const char* name : {"body_grid", "report_body", "report_page", "skorvan_logo_image", "dornhal_logo_image",
+                             "report_title_text_block", "report_description_text_block", "data_grid"}) {
+        EXPECT_NE(root.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    }
+    EXPECT_EQ(root.findChild<QLabel*>("report_title_text_block")->text(), "Cue wiring");
+    EXPECT_EQ(root.findChild<QLabel*>("report_description_text_block")->text(), "Summer gala");
+    EXPECT_EQ(root.findChild<QLabel*>("report_page")->text(), "Page 2 of 3");
+    EXPECT_TRUE(QFile::exists(":/printing/skorvan_logo.svg"));
+    EXPECT_TRUE(QFile::exists(":/printing/dornhal_logo.svg"));
+}
+
+TEST_F(print_pages_view_test, rows_given_to_the_body_reach_the_grid_and_leave_it_when_unloaded)
+{
+    auto page = wiring_page();
+    auto* body = dynamic_cast<print_body_wiring_report*>(page->get_body());
+    ASSERT_NE(body, nullptr);
+    auto row = std::make_shared<DataModels::wiring_connection>();
+    row->set_position_name("Front 1");
+    body->set_data({row});
+
+    auto* grid = widget(*page).findChild<QTableView*>("data_grid");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->columnCount(), 9);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Front 1");
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "Firing address");
+
+    page->unloaded();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+}
+
+TEST_F(print_pages_view_test, the_canvas_lays_a_sheet_out_so_its_grid_knows_its_rows)
+{
+    auto page = wiring_page();
+    page->set_size(794, 1123);
+    page->find_body_grid()->set_size(700, 1000);
+    canvas.append_page(page);
+    canvas.update_layout();
+
+    QWidget& root = widget(*page);
+    EXPECT_EQ(root.parentWidget(), &canvas);
+    EXPECT_EQ(root.size(), QSize(794, 1123));
+    EXPECT_EQ(root.findChild<QWidget*>("body_grid")->size(), QSize(700, 1000));
+    auto* grid = root.findChild<QTableView*>("data_grid");
+    EXPECT_EQ(grid->horizontalHeader()->height(), qt_print_body_view::column_header_pixels);
+
+    auto* body = dynamic_cast<report_grid_body*>(page->get_body());
+    const int expected = (grid->height() - qt_print_body_view::column_header_pixels) / qt_print_body_view::row_pixels;
+    EXPECT_GT(grid->height(), 800);
+    EXPECT_EQ(body->visible_rows_count(), expected);
+}
+
+TEST_F(print_pages_view_test, removed_sheets_leave_the_canvas_and_outlive_it)
+{
+    auto page = wiring_page();
+    {
+        qt_print_canvas short_lived;
+        short_lived.append_page(page);
+        EXPECT_EQ(widget(*page).parentWidget(), &short_lived);
+    }
+    EXPECT_EQ(widget(*page).parentWidget(), nullptr);
+
+    canvas.append_page(page);
+    canvas.remove_all_pages();
+    EXPECT_EQ(canvas.page_count(), 0U);
+    EXPECT_EQ(widget(*page).parentWidget(), nullptr);
+}
+
+TEST_F(print_pages_view_test, the_canvas_is_never_shown_on_screen)
+{
+    EXPECT_TRUE(canvas.testAttribute(Qt::WA_DontShowOnScreen));
+    EXPECT_EQ(canvas.objectName(), "printing_canvas");
+}
+
+}  // namespace
+}  // namespace Skorvan

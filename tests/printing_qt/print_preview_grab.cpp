@@ -1,0 +1,124 @@
+// Shows the print preview of a wiring report through the application's print manager and saves
+// screenshots of it, as a user would see it, then closes it:
+//
+//     xvfb-run -s "-screen 0 1280x800x24" printing_preview_grab out_dir [rows]
+//
+// It writes preview_first_page.png (the preview as it opens) and preview_all_pages.png (the
+// preview's overview of every page).
+
+#include "model/debug_log.h"
+#include "platform/qt/qt_content_dialog_service.h"
+#include "platform/qt/qt_print_canvas.h"
+#include "platform/qt/qt_print_manager.h"
+#include "printing/print_helper.h"
+#include "printing/qt/qt_print_report_view_factory.h"
+#include "printing/report_test_host.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPrintPreviewWidget>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Skorvan;
+
+namespace {
+
+std::vector<std::shared_ptr<DataModels::wiring_connection>> wiring_rows(int count)
+{
+    std::vector<std::shared_ptr<DataModels::wiring_connection>> rows;
+    for (int i = 0; i < count; ++i) {
+        auto row = std::make_shared<DataModels::wiring_connection>();
+        row->set_position_name("Front " + std::to_string(i / 8 + 1));
+        row->set_firing_address(static_cast<std::uint16_t>(i / 16));
+        row->set_cue_terminal(i % 16);
+        row->set_angle(45.0 + (i % 5) * 22.5);
+        row->set_using_descriptive_angles(true);
+        row->set_material_part_number(std::string("CK-") + std::to_string(300 + i % 12));
+        row->set_material_type(std::string(i % 3 == 0 ? "Cake" : "Shell"));
+        row->set_material_calibre(i % 3 == 0 ? 30 : 75);
+        row->set_material_shots(i % 3 == 0 ? 25 : 1);
+        row->set_material_description(std::string(i % 3 == 0 ? "Red peony cake" : "Gold willow shell"));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+QDialog* open_preview()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog != nullptr && dialog->objectName() == "print_preview_dialog" && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+void save_screen(const QString& path)
+{
+    if (!QGuiApplication::primaryScreen()->grabWindow(0).save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: printing_preview_grab out_dir [rows]\n");
+        return 2;
+    }
+    const QString out_dir = QString::fromLocal8Bit(argv[1]);
+    const int rows = argc > 2 ? std::stoi(argv[2]) : 100;
+
+    debug_log log;
+    qt_print_canvas canvas;
+    qt_print_report_view_factory views;
+    testing::report_test_host<DataModels::wiring_connection> host(log, views, wiring_rows(rows),
+                                                                  "Summer gala | Lakeside park | Acme Events | 2024-07-01");
+    qt_content_dialog_service dialogs(nullptr);
+    qt_print_manager printing(dialogs, nullptr);
+    print_helper helper(log, canvas, host, printing);
+    helper.register_for_printing();
+
+    int step = 0;
+    QTimer shooter;
+    QObject::connect(&shooter, &QTimer::timeout, [&] {
+        QDialog* dialog = open_preview();
+        if (dialog == nullptr) {
+            return;
+        }
+        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+        switch (step++) {
+        case 0:
+            dialog->setGeometry(20, 10, 1240, 780);
+            break;
+        case 2:
+            save_screen(out_dir + "/preview_first_page.png");
+            if (preview != nullptr) {
+                preview->setViewMode(QPrintPreviewWidget::AllPagesView);
+            }
+            break;
+        case 4:
+            save_screen(out_dir + "/preview_all_pages.png");
+            dialog->reject();
+            break;
+        default:
+            break;
+        }
+    });
+    shooter.start(500);
+    helper.show_print_ui("Skorvan Wiring report", PRINT_ID_WIRING_REPORT, [] {});
+    std::printf("pages %zu, completion %d\n", canvas.page_count(),
+                host.completions.empty() ? -1 : static_cast<int>(host.completions.front()));
+    return 0;
+}
