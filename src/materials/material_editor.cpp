@@ -1,8 +1,8 @@
 #include "materials/material_editor.h"
 
-#include "materials/csv_import_values.h"
 #include "model/material_utils.h"
 #include "model/number_formatter.h"
+#include "model/number_parser.h"
 #include "model/random_guid.h"
 #include "model/text_compare.h"
 #include "platform/content_dialog_service.h"
@@ -229,12 +229,12 @@ void material_editor::new_guid_pressed()
 
 std::optional<double> material_editor::number(field f) const
 {
-    return csv_import_values::parse_decimal(text(f));
+    return DataModels::number_parser::parse_decimal(text(f));
 }
 
 std::optional<std::int32_t> material_editor::whole(field f) const
 {
-    const auto value = csv_import_values::parse_integer(text(f));
+    const auto value = DataModels::number_parser::parse_integer(text(f));
     if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max()) {
         return std::nullopt;
     }

@@ -34,21 +34,6 @@ bool is_inside(const std::filesystem::path& path, const std::filesystem::path& f
     return folder_end == base.end() && path_at != normal.end();
 }
 
-// Runs `work` on `where` and hands its result back through a completion.
-template <class Result, class Work>
-completion<Result> run_on(executor& where, Work work)
-{
-    completion_source<Result> source;
-    where.execute([source, work = std::move(work)]() mutable {
-        try {
-            source.set_value(work());
-        } catch (...) {
-            source.set_exception(std::current_exception());
-        }
-    });
-    return source.get_completion();
-}
-
 }  // namespace
 
 materials_exchange::materials_exchange(const debug_log& dbg_log, DataModels::material_db& material,

@@ -1,7 +1,7 @@
 #include "materials/safety_group_names_page.h"
 
-#include "materials/csv_import_values.h"
 #include "materials/export_file_names.h"
+#include "model/number_parser.h"
 #include "model/time_source.h"
 #include "platform/content_dialog_service.h"
 #include "platform/file_picker_service.h"
@@ -51,7 +51,7 @@ void safety_group_names_page<traits>::safety_group_grid_view_selection_changed(s
 template <class traits>
 void safety_group_names_page<traits>::save_safety_group_pressed()
 {
-    const auto number = csv_import_values::parse_integer(number_text_);
+    const auto number = DataModels::number_parser::parse_integer(number_text_);
     if (!number || *number < 0 || *number >= static_cast<std::int64_t>(groups_.size()) || !groups_[static_cast<std::size_t>(*number)]) {
         view_.set_group_number_error_visible(true);
         return;

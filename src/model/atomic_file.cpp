@@ -83,18 +83,28 @@ std::filesystem::path temporary_name(const std::filesystem::path& target, int at
     return target.parent_path() / name;
 }
 
-// Opens a new temporary file beside `target`, with the target's permissions when it exists.
-std::pair<file_descriptor, std::filesystem::path> create_temporary(const std::filesystem::path& target)
+// Opens a new temporary file beside `target`, with `mode` when given, else with the target's
+// permissions when it exists. A given mode is set again after the open, so the process's umask
+// cannot leave it wider or narrower than asked.
+std::pair<file_descriptor, std::filesystem::path> create_temporary(const std::filesystem::path& target,
+                                                                   std::optional<std::filesystem::perms> wanted)
 {
     mode_t mode = 0666;
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) {
+    if (wanted) {
+        mode = static_cast<mode_t>(*wanted & std::filesystem::perms::mask);
+    } else if (::stat(target.c_str(), &existing) == 0) {
         mode = existing.st_mode & 07777;
     }
     for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
         auto path = temporary_name(target, attempt);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, wanted ? (mode & 0700) : mode);
         if (fd >= 0) {
+            if (wanted && ::fchmod(fd, mode) != 0) {
+                ::close(fd);
+                ::unlink(path.c_str());
+                break;
+            }
             return {file_descriptor(fd), std::move(path)};
         }
         if (errno != EEXIST) {
@@ -121,12 +131,13 @@ bool write_and_sync(file_descriptor& fd, std::span<const std::uint8_t> content)
 
 }  // namespace
 
-bool atomic_file::replace(const std::filesystem::path& target, std::span<const std::uint8_t> content)
+bool atomic_file::replace(const std::filesystem::path& target, std::span<const std::uint8_t> content,
+                          std::optional<std::filesystem::perms> mode)
 {
     if (target.filename().empty() || injected_failure(file_write_step::create_temporary)) {
         return false;
     }
-    auto [fd, temporary] = create_temporary(target);
+    auto [fd, temporary] = create_temporary(target, mode);
     if (!fd.valid()) {
         return false;
     }
@@ -140,9 +151,10 @@ bool atomic_file::replace(const std::filesystem::path& target, std::span<const s
     return !injected_failure(file_write_step::sync_folder) && sync_folder(folder);
 }
 
-bool atomic_file::replace(const std::filesystem::path& target, std::string_view content)
+bool atomic_file::replace(const std::filesystem::path& target, std::string_view content,
+                          std::optional<std::filesystem::perms> mode)
 {
-    return replace(target, std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
+    return replace(target, std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()), mode);
 }
 
 std::optional<std::vector<std::uint8_t>> atomic_file::read(const std::filesystem::path& path)

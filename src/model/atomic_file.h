@@ -19,9 +19,12 @@ public:
     // Writes `content` to a new temporary file in `target`'s folder, syncs it, renames it over
     // `target` and syncs the folder, so `target` is always either the old file or the new one.
     // False on any failure; before the rename that leaves the old file untouched and removes
-    // the temporary.
-    static bool replace(const std::filesystem::path& target, std::span<const std::uint8_t> content);
-    static bool replace(const std::filesystem::path& target, std::string_view content);
+    // the temporary. The new file keeps the old one's permissions, or gets `mode` when one is
+    // given, whatever the old file had (an owner-only secret over an older world-readable file).
+    static bool replace(const std::filesystem::path& target, std::span<const std::uint8_t> content,
+                        std::optional<std::filesystem::perms> mode = std::nullopt);
+    static bool replace(const std::filesystem::path& target, std::string_view content,
+                        std::optional<std::filesystem::perms> mode = std::nullopt);
 
     // The whole file, opened read-only; none when it cannot be opened or read.
     static std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& path);

@@ -5,10 +5,11 @@
 #include "model/time_source.h"
 #include "platform/qt/qt_logic_dialog_service.h"
 #include "platform/qt/qt_media_type_service.h"
+#include "platform/random_source.h"
 #include "platform/thread_pool.h"
 #include "shell/not_available_page.h"
 #include "shell/qt/app_settings_page_view.h"
-#include "unit_pages/qt/qt_plain_device_page_factory.h"
+#include "unit_pages/qt/qt_device_page_factory.h"
 #include "unit_pages/qt/unit_list_pages.h"
 
 #include <utility>
@@ -30,10 +31,10 @@ navigation_page qt_top_page_factory::not_available(const char* title, std::strin
 }
 
 // The one place that chooses how the list pages make their units' device pages.
-std::unique_ptr<device_page_factory> qt_top_page_factory::make_device_page_factory(debug_log&,
-                                                                                   DataModels::calibration_activation&)
+std::unique_ptr<device_page_factory> qt_top_page_factory::make_device_page_factory(debug_log& dbg_log,
+                                                                                   DataModels::calibration_activation& calib_activation)
 {
-    return std::make_unique<qt_plain_device_page_factory>();
+    return std::make_unique<qt_device_page_factory>(dbg_log, calib_activation, services_, random_source::system());
 }
 
 navigation_page qt_top_page_factory::build_interface_units_page(debug_log& dbg_log,

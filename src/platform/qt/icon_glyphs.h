@@ -43,6 +43,15 @@ inline constexpr std::array icon_glyphs{
     icon_glyph{segoe_mdl2_assets, U'\uF259', "package-x-generic-symbolic", QStyle::SP_DirIcon},
     icon_glyph{segoe_mdl2_assets, U'\uEC26', "security-high-symbolic", QStyle::SP_MessageBoxInformation},
     icon_glyph{segoe_mdl2_assets, U'\uE753', "weather-overcast-symbolic", QStyle::SP_DriveNetIcon},
+    // The device pages: firmware, log and key buttons, and the arm-lock padlocks.
+    icon_glyph{segoe_mdl2_assets, U'\uE99A', "application-x-firmware-symbolic", QStyle::SP_DriveHDIcon},
+    icon_glyph{segoe_mdl2_assets, U'\uE898', "go-up-symbolic", QStyle::SP_ArrowUp},
+    icon_glyph{segoe_mdl2_assets, U'\uE896', "go-down-symbolic", QStyle::SP_ArrowDown},
+    icon_glyph{segoe_mdl2_assets, U'\uEC44', "network-transmit-receive-symbolic", QStyle::SP_DriveNetIcon},
+    icon_glyph{segoe_mdl2_assets, U'\uECC8', "list-add-symbolic", QStyle::SP_FileDialogNewFolder},
+    icon_glyph{segoe_mdl2_assets, U'\uE192', "dialog-password-symbolic", QStyle::SP_MessageBoxInformation},
+    icon_glyph{segoe_mdl2_assets, U'\uE785', "changes-allow-symbolic", QStyle::SP_DialogYesButton},
+    icon_glyph{segoe_mdl2_assets, U'\uE72E', "changes-prevent-symbolic", QStyle::SP_DialogNoButton},
 };
 
 // The table row of a glyph, or none when the glyph is not in the table.

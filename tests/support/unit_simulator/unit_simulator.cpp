@@ -151,6 +151,15 @@ bool unit_simulator::wait_until(const std::function<bool(const std::vector<sim_r
     return received_changed_.wait_for(lock, limit, [&] { return done(received_); });
 }
 
+bool unit_simulator::wait_for_held_replies(std::size_t count, std::chrono::milliseconds limit) const
+{
+    std::unique_lock lock(mutex_);
+    return received_changed_.wait_for(lock, limit, [&] {
+        return static_cast<std::size_t>(std::count_if(pending_.begin(), pending_.end(), [](const auto& p) { return !p.due; })) >=
+               count;
+    });
+}
+
 bool unit_simulator::wait_for_frames(std::size_t count, std::chrono::milliseconds limit) const
 {
     return wait_until([count](const auto& frames) { return frames.size() >= count; }, limit);
@@ -281,8 +290,11 @@ void unit_simulator::answer(std::uint16_t mask, const sim_frames::unit_frame& re
             later.due = std::chrono::steady_clock::now() + faults.reply_delay;
         }
         later.writes = std::move(writes);
-        std::lock_guard lock(mutex_);
-        pending_.push_back(std::move(later));
+        {
+            std::lock_guard lock(mutex_);
+            pending_.push_back(std::move(later));
+        }
+        received_changed_.notify_all();  // wakes wait_for_held_replies
         return;
     }
     for (const auto& bytes : writes) {

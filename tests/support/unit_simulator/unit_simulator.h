@@ -89,6 +89,9 @@ public:
     void set_faults(sim_faults faults);
     // Sends every held reply now; returns how many.
     std::size_t release_held_replies();
+    // Real time, bounded: until `count` replies are held (a request is recorded before its reply
+    // is made, so a test that saw the request waits here before releasing its reply).
+    bool wait_for_held_replies(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
 
     // The interface unit's unprompted status report (reply flag, id `id`, status type).
     void send_unprompted_status(std::uint8_t id = 0, std::uint16_t mask = sim_interface::unit_comms);
