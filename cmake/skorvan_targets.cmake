@@ -9,6 +9,12 @@ function(skorvan_apply_common target)
     endif()
     target_link_options(${target} PUBLIC -fsanitize=${SKORVAN_SANITIZE})
   endif()
+  if(SKORVAN_FUZZ)
+    # Coverage for libFuzzer. clang 14 cannot emit the function-type check in coroutine code, so
+    # that one check is left out; it comes last so the undefined group cannot turn it back on.
+    # clang also warns of debug-log references some classes keep unused; GCC, the checked build, does not.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link -fno-sanitize=function -Wno-unused-private-field)
+  endif()
 endfunction()
 
 # skorvan_add_library(<name> SOURCES ... [DEPS ...])

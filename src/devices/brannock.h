@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -72,6 +73,8 @@ public:
     bool is_control_interface_unit() const override { return true; }
     void set_arm_lock_state(bool value) override { set_property(arm_lock_state_private_, value, "arm_lock_state"); }
     completion<bool> status_update() override;
+    // Applies one status reply as a poll does; false, and nothing changed, when it is cut off.
+    bool status_update(std::span<const std::uint8_t> status);
     void destroy() override;
 
     // Unit operations; all go to the unit itself, expect a reply and are not urgent.

@@ -98,6 +98,15 @@ completion<bool> brannock::status_update()
     co_return true;
 }
 
+bool brannock::status_update(std::span<const std::uint8_t> status)
+{
+    if (!status_complete(status)) {
+        return false;
+    }
+    apply_status(status);
+    return true;
+}
+
 void brannock::apply_status(std::span<const std::uint8_t> status)
 {
     set_firmware_version(comms_constants::comms_data_read_u16be(status, at_firmware_version));
