@@ -234,8 +234,9 @@ TEST(firing_page_tick_threads, random_disarms_and_rearms_never_let_an_arm_follow
         std::this_thread::sleep_for(1ms);
     }
     // Only ARM and DISARM matter here. A completion queues its three ARM back to back, so the
-    // first ARM after any DISARM must open a run of at least three: a lone ARM there would be one
-    // from before the disarm.
+    // first ARM after any DISARM opens a run of at least three: a lone ARM there would be one from
+    // before the disarm. The one exception is a disarm that comes while the run is going out: the
+    // rest of the run is withdrawn and that disarm's DISARMs follow at once.
     std::vector<comms_packet_types> order;
     for (const auto& f : frames) {
         if (f.packet_type == COMMS_PACKET_TYPE_ARM || f.packet_type == COMMS_PACKET_TYPE_DISARM) {
@@ -247,10 +248,16 @@ TEST(firing_page_tick_threads, random_disarms_and_rearms_never_let_an_arm_follow
     int runs_checked = 0;
     for (std::size_t i = 1; i < order.size(); ++i) {
         if (order[i] == COMMS_PACKET_TYPE_ARM && order[i - 1] == COMMS_PACKET_TYPE_DISARM) {
-            ASSERT_LE(i + 2, order.size() - 1) << "an ARM run cut short at " << i;
-            EXPECT_EQ(order[i + 1], COMMS_PACKET_TYPE_ARM) << "at " << i;
-            EXPECT_EQ(order[i + 2], COMMS_PACKET_TYPE_ARM) << "at " << i;
-            ++runs_checked;
+            std::size_t run = 0;
+            while (i + run < order.size() && order[i + run] == COMMS_PACKET_TYPE_ARM) {
+                ++run;
+            }
+            if (run < 3) {
+                // order ends with a DISARM, so something follows the run
+                EXPECT_EQ(order[i + run], COMMS_PACKET_TYPE_DISARM) << "an ARM run cut short at " << i;
+            } else {
+                ++runs_checked;
+            }
         }
     }
     // An ARM still queued when its round's disarm came is withdrawn, so some rounds show none.
