@@ -67,6 +67,21 @@ public:
         return page;
     }
 
+    // Takes out the selected page for deleting it, or none: nothing is selected, or its unit is
+    // reflashing and `dialogs` tells the user why it stays.
+    std::optional<page_type> take_selected_for_delete(content_dialog_service& dialogs)
+    {
+        const auto index = selected();
+        if (!index) {
+            return std::nullopt;
+        }
+        if (pages_[*index].unit_page->is_reflashing()) {
+            dialogs.show(reflashing_delete_refusal(), {});
+            return std::nullopt;
+        }
+        return take(*index);
+    }
+
     std::optional<std::size_t> selected() const
     {
         const auto index = view_.selected_nav_item();
@@ -76,6 +91,13 @@ public:
     // Shows the page of the item the user selected: the shown page is told becomes_inactive
     // strictly before the new one becomes_active.
     void show(std::size_t index) { view_.nav_view().item_selected(index); }
+    // The view's selection changed: shows the selected item's page, if it has one.
+    void show_selected(std::optional<std::size_t> index)
+    {
+        if (index && *index < pages_.size()) {
+            show(*index);
+        }
+    }
 
     // Top-page switches, passed on to the page shown, if any.
     void shown_becomes_active()

@@ -180,25 +180,18 @@ bool InterfaceUnitsPage::port_held(const std::string& port_id) const
 
 void InterfaceUnitsPage::Nav_view_SelectionChanged(std::optional<std::size_t> selected)
 {
-    if (selected && *selected < pages_.size()) {
-        pages_.show(*selected);
-    }
+    pages_.show_selected(selected);
 }
 
 void InterfaceUnitsPage::iu_delete_pressed()
 {
-    const auto selected = pages_.selected();
-    if (!selected) {
-        return;
-    }
-    if (pages_[*selected].unit_page->is_reflashing()) {
-        services_.dialogs.show(reflashing_delete_refusal(), {});
-        return;
-    }
     // Held until the unit's destroy has returned: that call ends every report into the page.
-    const auto page = pages_.take(*selected);
-    const auto unit = page.unit_page->get_interface_unit();
-    page.contract->destroy();
+    const auto page = pages_.take_selected_for_delete(services_.dialogs);
+    if (!page) {
+        return;
+    }
+    const auto unit = page->unit_page->get_interface_unit();
+    page->contract->destroy();
     std::erase_if(held_ports_, [&](const held_port& held) { return held.unit == unit; });
     if (unit) {
         interface_units.remove(unit);
