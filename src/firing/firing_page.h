@@ -146,6 +146,11 @@ public:
         return firing_units_test_data_;
     }
 
+    // Broadcast cue and load tests (firing_page_tests.cpp). The button comes back when the wait of
+    // the last listed unit ends.
+    void do_cue_test_pressed();
+    void do_load_test_pressed();
+
     // Adjustments files (firing_page_adjustments.cpp).
     completion<void> save_adjustments_file_pressed();
     completion<void> load_adjustments_file_pressed();
@@ -277,6 +282,10 @@ private:
     void set_loading(bool loading);
     executor& background();
     completion<void> install_loaded(std::shared_ptr<DataModels::fire_file> file);
+
+    // firing_page_tests.cpp
+    void broadcast_test(bool cue_test);
+    void run_test(bool cue_test, std::shared_ptr<DataModels::firing_unit> unit, std::uint8_t counter, bool last);
 
     // firing_page_pin_board.cpp
     void pin_board_init();
