@@ -37,6 +37,7 @@
 #include "firing/test_statistics.h"
 #include "model/cue_ignore_entry.h"
 #include "model/cue_remap_entry.h"
+#include "model/csv_reader.h"
 #include "model/debug_log.h"
 #include "model/fire_file.h"
 #include "model/fire_timer.h"
@@ -73,6 +74,15 @@ class fsk_timecode_mux;
 class smpte_timecode_mux;
 class audio_graph_factory;
 
+// What the Finale 3D CSV options dialog gives when the operator confirms it.
+struct finale3dcsv_options {
+    std::uint16_t firing_file_id = 0;
+    double firing_pulse = 0.05;  // seconds
+};
+
+// Shows the Finale 3D CSV options dialog; none when the operator leaves it another way.
+using finale3dcsv_prompt = std::function<completion<std::optional<finale3dcsv_options>>()>;
+
 // Shows the setup dialog; none when the operator cancels it.
 using script_arm_setup_prompt = std::function<completion<std::optional<script_arm_setup>>()>;
 
@@ -93,6 +103,7 @@ struct firing_page_services {
     script_arm_setup_prompt script_setup;
     file_picker_service* pickers = nullptr;  // no file operations without one
     executor* background = nullptr;          // file reads and imports; the shared pool when none
+    finale3dcsv_prompt finale3dcsv_options_prompt;  // no Finale 3D import without one
 };
 
 // The firing units of one effective firing address in the test view, keyed by that address plus one.
@@ -122,6 +133,9 @@ public:
     void firing_file_close();
     completion<void> open_firing_file_pressed();
     void close_firing_file_pressed();
+    // CSV imports (firing_page_csv.cpp).
+    completion<void> open_skorvan_csv_file_pressed();
+    completion<void> open_finale_generic_csv_file_pressed();
     void update_firing_file_time_line_view();
     void update_firing_units_test_data_view();
     const std::shared_ptr<DataModels::fire_file>& firing_file() const { return firing_file_; }
@@ -282,6 +296,10 @@ private:
     void set_loading(bool loading);
     executor& background();
     completion<void> install_loaded(std::shared_ptr<DataModels::fire_file> file);
+    completion<void> show_load_failure(std::string content);
+
+    // firing_page_csv.cpp
+    completion<std::shared_ptr<csv_reader>> read_csv_file();
 
     // firing_page_tests.cpp
     void broadcast_test(bool cue_test);

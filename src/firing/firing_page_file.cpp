@@ -217,9 +217,7 @@ completion<void> FiringPage::open_firing_file_pressed()
         co_return;
     }
     if (!file) {
-        set_loading(false);
-        auto failure = make_dismiss_dialog("File load error.", "File could not be opened");
-        co_await dialogs_.show_async(std::move(failure));
+        co_await show_load_failure("File could not be opened").resume_on(ui_);
         co_return;
     }
     co_await install_loaded(std::move(file)).resume_on(ui_);

@@ -50,7 +50,7 @@ struct firing_page_bench {
         page = std::make_unique<FiringPage>(firing_page_services{
             log, mux, firing_units, interface_units, fsk, smpte, ui, dialogs, tick_clock, monotonic, wall, &audio,
             nullptr, [this]() { return completion<std::optional<script_arm_setup>>::from_value(script_setup); }, &pickers,
-            &background});
+            &background, [this]() { return completion<std::optional<finale3dcsv_options>>::from_value(finale_options); }});
         page->attach_view(&view);
         // Units are followed from the page's construction on: the first addition makes entries.
     }
@@ -158,6 +158,7 @@ struct firing_page_bench {
     fsk_timecode_mux fsk{log};
     smpte_timecode_mux smpte{log};
     std::optional<script_arm_setup> script_setup;
+    std::optional<finale3dcsv_options> finale_options;  // none: the options dialog is cancelled
     recording_firing_page_view view;
     std::unique_ptr<FiringPage> page;
 
