@@ -21,7 +21,9 @@
 //
 // The split across files follows the concerns: firing_page.cpp (construction, unit list, pulse
 // box, display request), firing_page_arming.cpp, firing_page_tick.cpp, firing_page_script.cpp,
-// firing_page_manual.cpp and firing_page_statistics.cpp.
+// firing_page_manual.cpp, firing_page_statistics.cpp, firing_page_file.cpp (the show, its time
+// line and test view), firing_page_csv.cpp, firing_page_adjustments.cpp, firing_page_tests.cpp
+// (broadcast cue and load tests) and firing_page_pin_board.cpp.
 
 #include "devices/firing_unit.h"
 #include "devices/firing_unit_test_data.h"
@@ -50,6 +52,7 @@
 #include "platform/display_request.h"
 #include "platform/executor.h"
 #include "platform/file_picker_service.h"
+#include "platform/logic_dialog_service.h"
 #include "platform/periodic_timer.h"
 #include "platform/ui_dispatcher.h"
 #include "platform/ui_interface.h"
@@ -74,15 +77,6 @@ class fsk_timecode_mux;
 class smpte_timecode_mux;
 class audio_graph_factory;
 
-// What the Finale 3D CSV options dialog gives when the operator confirms it.
-struct finale3dcsv_options {
-    std::uint16_t firing_file_id = 0;
-    double firing_pulse = 0.05;  // seconds
-};
-
-// Shows the Finale 3D CSV options dialog; none when the operator leaves it another way.
-using finale3dcsv_prompt = std::function<completion<std::optional<finale3dcsv_options>>()>;
-
 // Shows the setup dialog; none when the operator cancels it.
 using script_arm_setup_prompt = std::function<completion<std::optional<script_arm_setup>>()>;
 
@@ -103,7 +97,7 @@ struct firing_page_services {
     script_arm_setup_prompt script_setup;
     file_picker_service* pickers = nullptr;  // no file operations without one
     executor* background = nullptr;          // file reads and imports; the shared pool when none
-    finale3dcsv_prompt finale3dcsv_options_prompt;  // no Finale 3D import without one
+    logic_dialog_service* logic_dialogs = nullptr;  // the Finale 3D options; no such import without one
 };
 
 // The firing units of one effective firing address in the test view, keyed by that address plus one.

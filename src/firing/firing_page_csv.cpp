@@ -4,6 +4,7 @@
 
 #include "firing/firing_page.h"
 #include "materials/finale3d.h"
+#include "materials/finale3dcsv_dialog.h"
 #include "materials/skorvan_csv.h"
 
 namespace Skorvan {
@@ -79,7 +80,7 @@ completion<void> FiringPage::open_skorvan_csv_file_pressed()
 
 completion<void> FiringPage::open_finale_generic_csv_file_pressed()
 {
-    if (!services_.finale3dcsv_options_prompt) {
+    if (!services_.logic_dialogs) {
         co_return;
     }
     const std::weak_ptr<bool> alive = alive_;
@@ -88,12 +89,13 @@ completion<void> FiringPage::open_finale_generic_csv_file_pressed()
     if (!reader || alive.expired()) {
         co_return;
     }
-    auto asking = services_.finale3dcsv_options_prompt();
-    const auto options = co_await asking.resume_on(ui_);
+    // It asks for the fire file id to give the show and the firing pulse of its cues.
+    auto options = std::make_shared<finale3dcsv_dialog>();
+    const auto closed = co_await services_.logic_dialogs->show_async(*options);
     if (alive.expired()) {
         co_return;
     }
-    if (!options) {
+    if (closed != logic_dialog_result::primary) {
         set_loading(false);
         co_return;
     }

@@ -15,6 +15,7 @@
 
 #include "devices/firing_unit_test_data.h"
 #include "firing/test_cue_dialog_cue_page.h"
+#include "platform/logic_dialog_service.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,13 +45,19 @@ public:
     virtual void set_cue_pages(std::vector<test_cue_dialog_cue_page> pages) = 0;
 };
 
-class firing_unit_test_cue_dialog {
+class firing_unit_test_cue_dialog final : public logic_dialog {
 public:
     static constexpr std::uint32_t remapped_brush = 0xFFC8A2C8;
     static constexpr std::int32_t unit_addresses_supported = 256;
 
     firing_unit_test_cue_dialog(std::shared_ptr<DataModels::firing_unit_test_data> test_data, std::int32_t cue_number,
                                 std::string cue_result_description);
+
+    // logic_dialog: the close button applies; the primary button and dismissing change nothing.
+    bool button_pressed(logic_dialog_result button) override
+    {
+        return button != logic_dialog_result::close || close_button_click();
+    }
 
     void attach_view(firing_unit_test_cue_dialog_view_interface* view);
     void update_content();

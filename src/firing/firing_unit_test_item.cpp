@@ -6,10 +6,7 @@
 
 namespace Skorvan {
 
-firing_unit_test_item::firing_unit_test_item(ui_dispatcher& ui, dialog_opener open_dialog)
-    : ui_(ui), open_dialog_(std::move(open_dialog))
-{
-}
+firing_unit_test_item::firing_unit_test_item(ui_dispatcher& ui, logic_dialog_service* dialogs) : ui_(ui), dialogs_(dialogs) {}
 
 void firing_unit_test_item::attach_view(firing_unit_test_item_view_interface* view)
 {
@@ -172,15 +169,14 @@ completion<void> firing_unit_test_item::do_firing_unit_load_test_pressed()
 
 completion<void> firing_unit_test_item::on_cue_button_pressed(std::int32_t cue)
 {
-    if (!prev_test_data_ || !open_dialog_ || cue < 0 || static_cast<std::size_t>(cue) >= cue_result_descriptions_.size()) {
+    if (!prev_test_data_ || !dialogs_ || cue < 0 || static_cast<std::size_t>(cue) >= cue_result_descriptions_.size()) {
         co_return;
     }
     const std::weak_ptr<bool> alive = alive_;
     auto dialog = std::make_shared<firing_unit_test_cue_dialog>(prev_test_data_, cue,
                                                                 cue_result_descriptions_[static_cast<std::size_t>(cue)]);
-    auto shown = open_dialog_(*dialog);
-    const bool primary = co_await shown.resume_on(ui_);
-    if (!primary && !alive.expired()) {
+    const auto closed = co_await dialogs_->show_async(*dialog);
+    if (closed != logic_dialog_result::primary && !alive.expired()) {
         update_display();
     }
 }

@@ -5,7 +5,7 @@
 // show and the adjustments. It offers the unit's own status, cue-test and load-test commands, and
 // a press on a cue opens the test cue dialog.
 //
-//     firing_unit_test_item tile(ui, open_dialog);
+//     firing_unit_test_item tile(ui, &logic_dialogs);
 //     tile.attach_view(&widgets);
 //     tile.on_data_context_changed(page.firing_units_test_data()[0]);
 
@@ -54,10 +54,8 @@ public:
     static constexpr char32_t lock_glyph = U'\uE72E';
     static constexpr char32_t open_lock_glyph = U'\uE785';
 
-    // Shows the dialog; completes with whether it closed through its primary button.
-    using dialog_opener = std::function<completion<bool>(firing_unit_test_cue_dialog&)>;
-
-    firing_unit_test_item(ui_dispatcher& ui, dialog_opener open_dialog);
+    // The test cue dialog opens through `dialogs`; none opens without it.
+    firing_unit_test_item(ui_dispatcher& ui, logic_dialog_service* dialogs);
 
     void attach_view(firing_unit_test_item_view_interface* view);
     void on_data_context_changed(std::shared_ptr<DataModels::firing_unit_test_data> data);
@@ -83,7 +81,7 @@ private:
     completion<void> run_command(std::string_view button, std::function<completion<bool>(DataModels::firing_unit&)> command);
 
     ui_dispatcher& ui_;
-    dialog_opener open_dialog_;
+    logic_dialog_service* dialogs_;
     firing_unit_test_item_view_interface* view_ = nullptr;
     std::shared_ptr<DataModels::firing_unit_test_data> prev_test_data_;
     std::array<subscription, 4> hooks_;  // unit, ignore list, remap list, the data itself

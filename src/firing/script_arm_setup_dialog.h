@@ -11,6 +11,7 @@
 
 #include "firing/script_arm_setup.h"
 #include "model/time_source.h"
+#include "platform/logic_dialog_service.h"
 
 #include <cstdint>
 #include <optional>
@@ -48,9 +49,15 @@ public:
     virtual void set_primary_button_enabled(bool enabled) = 0;
 };
 
-class script_arm_setup_dialog {
+class script_arm_setup_dialog final : public logic_dialog {
 public:
     explicit script_arm_setup_dialog(const wall_time_source& wall);
+
+    // logic_dialog: the primary button checks; every other way out closes without arming.
+    bool button_pressed(logic_dialog_result button) override
+    {
+        return button != logic_dialog_result::primary || primary_button_click();
+    }
 
     void attach_view(script_arm_setup_dialog_view_interface* view);
     void clear_errors();

@@ -8,6 +8,8 @@
 //     dialog.attach_view(&widgets);      // the dialog has loaded: the boxes are read
 //     dialog.ffid_text_box_changed();    // on every edit of the id box
 
+#include "platform/logic_dialog_service.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,12 +29,16 @@ public:
     virtual void set_primary_button_enabled(bool enabled) = 0;
 };
 
-class finale3dcsv_dialog {
+class finale3dcsv_dialog final : public logic_dialog {
 public:
     static constexpr double ematch_pulse_seconds = 0.05;
     static constexpr double talon_pulse_seconds = 2.0;
 
     finale3dcsv_dialog() = default;
+
+    // logic_dialog: neither button checks anything; the primary one can only be pressed while
+    // both boxes read well.
+    bool button_pressed(logic_dialog_result) override { return true; }
 
     std::uint16_t firing_file_id = 0;
     double firing_pulse = ematch_pulse_seconds;

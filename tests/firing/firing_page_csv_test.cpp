@@ -2,13 +2,16 @@
 // import is installed like an opened fire file.
 
 #include "firing/firing_page.h"
+#include "materials/finale3dcsv_dialog.h"
 #include "support/fake_timecode_source.h"
 #include "support/firing_page_bench.h"
 #include "support/temporary_folder.h"
+#include "model/number_formatter.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 namespace Skorvan {
 namespace {
@@ -41,6 +44,47 @@ constexpr const char* finale_bad_module =
 
 enum class importer { own, finale };
 
+struct finale3dcsv_options {
+    std::uint16_t firing_file_id = 0;
+    double firing_pulse = 0.05;
+};
+
+// Types into the options dialog's boxes, as the operator would.
+class typed_options_view final : public finale3dcsv_dialog_view_interface {
+public:
+    typed_options_view(const finale3dcsv_options& options)
+        : texts_{{"ffid_text_box", std::to_string(options.firing_file_id)},
+                 {"firing_pulse_textbox", DataModels::general_number_text(options.firing_pulse)}}
+    {
+    }
+    std::string text(std::string_view element) const override
+    {
+        const auto found = texts_.find(element);
+        return found == texts_.end() ? "" : found->second;
+    }
+    void set_text(std::string_view element, std::string value) override { texts_[std::string(element)] = std::move(value); }
+    void set_checked(std::string_view, bool) override {}
+    void set_visible(std::string_view, bool) override {}
+    void set_primary_button_enabled(bool) override {}
+
+private:
+    std::map<std::string, std::string, std::less<>> texts_;
+};
+
+// The options dialog confirmed with `options`, or left through its secondary button for none.
+void answer_options(testing::firing_page_bench& bench, std::optional<finale3dcsv_options> options)
+{
+    bench.logic_dialogs.script<finale3dcsv_dialog>([options](finale3dcsv_dialog& dialog) {
+        if (!options) {
+            return logic_dialog_result::secondary;
+        }
+        typed_options_view view(*options);
+        dialog.attach_view(&view);
+        dialog.attach_view(nullptr);
+        return logic_dialog_result::primary;
+    });
+}
+
 struct csv_case {
     const char* name;
     importer kind;
@@ -69,7 +113,9 @@ TEST_P(csv_import_table, reports_and_keeps_or_replaces_the_show)
         std::ofstream(path) << c.text;
     }
     bench.pickers.script_open(c.cancel_picker ? picked_path() : picked_path(path));
-    bench.finale_options = c.options;
+    if (c.kind == importer::finale) {
+        answer_options(bench, c.options);
+    }
     for (std::size_t i = 0; i < c.dialogs.size(); ++i) {
         bench.dialogs.script(content_dialog_result::none);
     }
@@ -157,7 +203,7 @@ TEST(firing_page_csv, a_finale_import_takes_the_typed_fire_file_id_and_pulse)
     const auto path = folder / "finale.csv";
     std::ofstream(path) << finale_show;
     bench.pickers.script_open(path);
-    bench.finale_options = finale3dcsv_options{321, 2.0};
+    answer_options(bench, finale3dcsv_options{321, 2.0});
     bench.page->open_finale_generic_csv_file_pressed();
     for (int i = 0; i < 3; ++i) {
         bench.background.run_all();

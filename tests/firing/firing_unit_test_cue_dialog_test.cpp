@@ -249,5 +249,17 @@ TEST_F(test_cue_dialog, the_pivot_shows_each_show_cue_scripted_here_with_the_gro
     EXPECT_EQ(view.pages[1].header, "20");
 }
 
+TEST_F(test_cue_dialog, only_the_close_button_applies)
+{
+    open(3);
+    view.checked["ignore_cue_checkbox"] = true;
+    EXPECT_TRUE(current->button_pressed(logic_dialog_result::primary));
+    EXPECT_TRUE(ignores->empty());
+    EXPECT_TRUE(current->button_pressed(logic_dialog_result::close));
+    EXPECT_EQ(ignores->size(), 1U);
+    view.texts["cue_text_box"] = "99";
+    EXPECT_FALSE(current->button_pressed(logic_dialog_result::close)) << "a refused check keeps it open";
+}
+
 }  // namespace
 }  // namespace Skorvan

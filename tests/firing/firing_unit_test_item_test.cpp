@@ -8,6 +8,7 @@
 #include "firing/smpte_timecode_mux.h"
 #include "support/firing_rig.h"
 #include "support/recording_firing_page_view.h"
+#include "support/scripted_logic_dialog_service.h"
 
 #include <gtest/gtest.h>
 
@@ -192,22 +193,19 @@ TEST(firing_unit_test_item, the_tile_refreshes_after_the_dialog_unless_it_closed
 {
     firing_rig rig;
     auto unit = rig.add_vantor(0, 0);
-    bool primary = true;
-    int opened = 0;
-    tile item(rig.ui(), [&](firing_unit_test_cue_dialog&) {
-        ++opened;
-        return completion<bool>::from_value(primary);
-    });
+    testing::scripted_logic_dialog_service dialogs;
+    tile item(rig.ui(), &dialogs);
     recording_tile_view view;
     item.attach_view(&view);
     item.on_data_context_changed(data_for(unit));
     view.texts["unit_address_text_block"] = "stale";
+    dialogs.script<firing_unit_test_cue_dialog>([](auto&) { return logic_dialog_result::primary; });
     rig.run(item.on_cue_button_pressed(3));
     EXPECT_EQ(view.texts["unit_address_text_block"], "stale");
-    primary = false;
+    dialogs.script<firing_unit_test_cue_dialog>([](auto&) { return logic_dialog_result::dismissed; });
     rig.run(item.on_cue_button_pressed(3));
     EXPECT_EQ(view.texts["unit_address_text_block"], "1");
-    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(dialogs.shown().size(), 2U);
 }
 
 TEST(firing_unit_test_item, a_per_unit_command_disables_its_button_while_it_runs)

@@ -26,6 +26,7 @@
 #include "support/recording_tx_path.h"
 #include "support/scripted_content_dialog_service.h"
 #include "support/scripted_file_picker_service.h"
+#include "support/scripted_logic_dialog_service.h"
 #include "support/scripted_firing_unit.h"
 #include "support/scripted_interface_unit.h"
 
@@ -50,7 +51,7 @@ struct firing_page_bench {
         page = std::make_unique<FiringPage>(firing_page_services{
             log, mux, firing_units, interface_units, fsk, smpte, ui, dialogs, tick_clock, monotonic, wall, &audio,
             nullptr, [this]() { return completion<std::optional<script_arm_setup>>::from_value(script_setup); }, &pickers,
-            &background, [this]() { return completion<std::optional<finale3dcsv_options>>::from_value(finale_options); }});
+            &background, &logic_dialogs});
         page->attach_view(&view);
         // Units are followed from the page's construction on: the first addition makes entries.
     }
@@ -151,6 +152,7 @@ struct firing_page_bench {
     manual_ui_dispatcher ui{clock};
     scripted_content_dialog_service dialogs;
     scripted_file_picker_service pickers;
+    scripted_logic_dialog_service logic_dialogs;
     manual_executor background;  // file reads and imports wait until the test runs them
     fake_audio_device audio;
     observable_collection<DataModels::firing_unit> firing_units;
@@ -158,7 +160,6 @@ struct firing_page_bench {
     fsk_timecode_mux fsk{log};
     smpte_timecode_mux smpte{log};
     std::optional<script_arm_setup> script_setup;
-    std::optional<finale3dcsv_options> finale_options;  // none: the options dialog is cancelled
     recording_firing_page_view view;
     std::unique_ptr<FiringPage> page;
 
