@@ -502,6 +502,49 @@ INSTANTIATE_TEST_SUITE_P(
                   "Firing code upload."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(firing_page_arming, failed_cues_and_a_switch_cue_the_unit_cannot_run_are_told_before_it_arms)
+{
+    for (const auto switch_answer : {none, primary}) {
+        SCOPED_TRACE(switch_answer == none ? "switch warning ignored" : "switch warning aborted");
+        firing_page_bench rig;
+        rig.add_control_unit();
+        auto plain = rig.add_unit(4, 0);  // no switch operations
+        auto show = many_cue_show(3);
+        show->cues()->items()[0]->changes()->material_is_switch = true;  // passes untested; the other two fail
+        ASSERT_TRUE(rig.page->firing_file_install(show));
+        rig.dialogs.script(none);  // "Failed Cues": go on
+        rig.dialogs.script(switch_answer);
+        rig.dialogs.script(secondary);  // the incomplete unit: go on
+        rig.press_arm();
+        ASSERT_GE(rig.dialogs.shown().size(), 2U);
+        const auto& failed = rig.dialogs.shown()[0];
+        EXPECT_EQ(failed.title, "Failed Cues");
+        EXPECT_EQ(failed.content, "You have 2 failed cues.\nYour firing file will not fire correctly.");
+        EXPECT_EQ(failed.primary_button_text, "Abort");
+        EXPECT_EQ(failed.close_button_text, "Ignore");
+        const auto& switches = rig.dialogs.shown()[1];
+        EXPECT_EQ(switches.title, "Firing code upload.");
+        EXPECT_EQ(switches.content, "Unit address (UA): 5 does not support switch operations.");
+        EXPECT_EQ(switches.primary_button_text, "Abort");
+        EXPECT_EQ(switches.secondary_button_text, "");
+        EXPECT_EQ(switches.close_button_text, "Ignore");
+        if (switch_answer == primary) {
+            EXPECT_EQ(rig.dialogs.shown().size(), 2U);
+            EXPECT_FALSE(rig.page->system_armed());
+            EXPECT_EQ(rig.count(COMMS_PACKET_TYPE_ARM), 0U);
+            EXPECT_EQ(plain->sent().size(), 1U);  // cleared; nothing uploaded
+        } else {
+            ASSERT_EQ(rig.dialogs.shown().size(), 3U);
+            EXPECT_EQ(rig.dialogs.shown()[2].content,
+                      "1 firing units do not hold the complete show: UA 5.\nThe show will not fire correctly.");
+            EXPECT_TRUE(rig.page->system_armed());
+            plain->set_app_state(static_cast<std::int32_t>(comms_vantor_app_states::APP_STATE_ARMED));
+            rig.ui.run_until_idle();
+            EXPECT_EQ(rig.view.texts["overall_state_textblock"], "ARMED - INCOMPLETE");
+        }
+    }
+}
+
 TEST(firing_page_statistics, a_poll_of_every_unit_recounts_once_per_ui_turn)
 {
     firing_page_bench bench;
