@@ -307,6 +307,56 @@ TEST_F(script_clock, a_timecode_loss_and_its_return_reach_the_units_only_as_thre
     EXPECT_GE(script_ms(at_return.back()), script_ms(at_loss.back()));
 }
 
+TEST_F(script_clock, a_setup_dialog_answered_after_a_disarm_sets_nothing_up)
+{
+    completion_source<std::optional<script_arm_setup>> answer;
+    bench.script_prompt = [&answer] { return answer.get_completion(); };
+    bench.page->on_script_arm_disarm_button_pressed();
+    bench.ui.run_until_idle();
+    bench.page->system_disarm();
+    const auto before = bench.frames().size();
+    answer.set_value(script_arm_setup{});
+    bench.ui.run_until_idle();
+    bench.tick(20);
+    EXPECT_FALSE(bench.page->script_armed());
+    const auto types = bench.types();
+    EXPECT_EQ(std::count(types.begin() + static_cast<std::ptrdiff_t>(before), types.end(), COMMS_PACKET_TYPE_ARM), 0);
+}
+
+TEST(script_clock_without_a_show, script_firing_is_not_set_up)
+{
+    firing_page_bench bench;
+    bench.add_control_unit();
+    bench.add_unit(0, 0);
+    bench.arm();
+    const auto arms = bench.count(COMMS_PACKET_TYPE_ARM);
+    bench.page->script_arm({});
+    EXPECT_FALSE(bench.page->script_armed());
+    EXPECT_EQ(bench.count(COMMS_PACKET_TYPE_ARM), arms);
+}
+
+TEST(script_clock_without_a_lift, the_lift_boxes_read_zero)
+{
+    auto only_switch = show_with_pause_points({});
+    only_switch->cues()->items()[0]->changes()->material_is_switch = true;
+    auto no_cue = show_with_pause_points({});
+    no_cue->cues()->clear();
+    no_cue->cues()->add(nullptr);
+    for (const auto& show : {only_switch, no_cue}) {
+        firing_page_bench bench;
+        bench.add_control_unit();
+        bench.add_unit(0, 0, true);
+        ASSERT_TRUE(bench.page->firing_file_install(show));
+        bench.arm();
+        bench.page->script_arm({});  // starts at once
+        ASSERT_TRUE(bench.page->script_armed());
+        bench.monotonic.advance(2s);
+        bench.tick();
+        EXPECT_EQ(bench.view.texts["first_lift_in_textbox"], "0000.000");
+        EXPECT_EQ(bench.view.texts["final_lift_in_textbox"], "0000.000");
+    }
+}
+
 }  // namespace
 }  // namespace Skorvan
 

@@ -48,7 +48,10 @@ struct firing_page_bench {
         mux.add_tx_interface(path);
         page = std::make_unique<FiringPage>(firing_page_services{
             log, mux, firing_units, interface_units, fsk, smpte, ui, dialogs, tick_clock, monotonic, wall, &audio,
-            nullptr, [this]() { return completion<std::optional<script_arm_setup>>::from_value(script_setup); }});
+            nullptr, [this]() {
+                return script_prompt ? script_prompt()
+                                     : completion<std::optional<script_arm_setup>>::from_value(script_setup);
+            }});
         page->attach_view(&view);
         // Units are followed from the page's construction on: the first addition makes entries.
     }
@@ -153,7 +156,8 @@ struct firing_page_bench {
     // The timecode clocks read the manual clocks and poll only when a test calls poll_once.
     fsk_timecode_mux fsk{log, manual_timecode_options()};
     smpte_timecode_mux smpte{log, manual_timecode_options()};
-    std::optional<script_arm_setup> script_setup;
+    std::optional<script_arm_setup> script_setup;  // what the setup dialog answers at once
+    script_arm_setup_prompt script_prompt;          // when set, the setup dialog instead
     recording_firing_page_view view;
     std::unique_ptr<FiringPage> page;
 
