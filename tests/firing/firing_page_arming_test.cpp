@@ -169,6 +169,8 @@ struct dialog_case {
     std::vector<content_dialog_result> answers;
     std::vector<std::string> titles;
     bool armed;
+    std::shared_ptr<DataModels::fire_file> show = nullptr;
+    int polls = 1;  // status polls of the firing unit while arming
 };
 
 void PrintTo(const dialog_case& c, std::ostream* os) { *os << c.name; }
@@ -178,12 +180,21 @@ class arming_dialogs : public arming_fixture, public ::testing::WithParamInterfa
 TEST_P(arming_dialogs, each_answer_leads_to_its_next_step)
 {
     const auto& c = GetParam();
+    if (c.show) {
+        ASSERT_TRUE(bench.page->firing_file_install(c.show));
+    }
     c.fault(*ciu, *unit);
     for (const auto answer : c.answers) {
         bench.dialogs.script(answer);
     }
+    const auto polls = unit->status_polls();
     bench.press_arm();
     EXPECT_EQ(titles(bench.dialogs), c.titles);
+    if (c.armed) {
+        EXPECT_EQ(unit->status_polls(), polls + c.polls + 1);  // and the completion's poll
+    } else if (c.polls > 1) {
+        EXPECT_EQ(unit->status_polls(), polls + c.polls);
+    }
     EXPECT_EQ(bench.dialogs.open_count(), 0U);
     EXPECT_EQ(bench.page->system_armed(), c.armed);
     EXPECT_FALSE(bench.page->arming());
@@ -201,6 +212,10 @@ const auto clear_fails = [](scripted_interface_unit&, scripted_firing_unit& unit
     unit.script_send(COMMS_PACKET_TYPE_SCHEDULES_CLEAR_ALL, {false, 3, std::nullopt});
 };
 const auto groups_fail = [](scripted_interface_unit&, scripted_firing_unit& unit) { unit.script_safety_groups(false); };
+const auto part_fails_once = [](scripted_interface_unit&, scripted_firing_unit& unit) {
+    unit.script_send(COMMS_PACKET_TYPE_SCHEDULE_ADD, {false, 3, std::nullopt});
+};
+const auto no_fault = [](scripted_interface_unit&, scripted_firing_unit&) {};
 const std::string incomplete = "Firing code upload.";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         dialog_case{"interface_unit_silent_dismissed_retries", ciu_silent, {none}, {"Communication error."}, true},
         dialog_case{"interface_unit_silent_abort", ciu_silent, {secondary}, {"Communication error."}, false},
         dialog_case{"interface_unit_locked_abort", ciu_locked, {secondary}, {"Lock error."}, false},
-        dialog_case{"firing_unit_silent_retry", unit_silent, {primary}, {"Communication error."}, true},
+        dialog_case{"firing_unit_silent_retry", unit_silent, {primary}, {"Communication error."}, true, nullptr, 2},
         dialog_case{"firing_unit_silent_abort", unit_silent, {secondary}, {"Communication error."}, false},
         dialog_case{"firing_unit_silent_ignored_is_incomplete", unit_silent, {none, secondary},
                     {"Communication error.", incomplete}, true},
@@ -221,7 +236,24 @@ INSTANTIATE_TEST_SUITE_P(
         dialog_case{"clear_fails_retry", clear_fails, {primary}, {"Firing code upload."}, true},
         dialog_case{"clear_fails_ignored", clear_fails, {none, secondary}, {"Firing code upload.", incomplete}, true},
         dialog_case{"groups_fail_abort", groups_fail, {secondary}, {"Safety groups."}, false},
-        dialog_case{"groups_fail_retry", groups_fail, {primary}, {"Safety groups."}, true}),
+        dialog_case{"groups_fail_retry", groups_fail, {primary}, {"Safety groups."}, true},
+        dialog_case{"groups_fail_ignored_is_incomplete", groups_fail, {none, secondary}, {"Safety groups.", incomplete},
+                    true},
+        dialog_case{"interface_unit_locked_retry_asks_again", ciu_locked, {primary, secondary},
+                    {"Lock error.", "Lock error."}, false},
+        dialog_case{"firing_unit_locked_retry_polls_again", unit_locked, {primary, secondary},
+                    {"Lock error.", "Lock error."}, false, nullptr, 2},
+        dialog_case{"clear_fails_abort", clear_fails, {secondary}, {"Firing code upload."}, false},
+        dialog_case{"missing_addresses_abort", no_fault, {primary}, {"Missing Firing Addresses"}, false,
+                    one_cue_show(9, 0)},
+        dialog_case{"missing_addresses_ignored", no_fault, {none, none}, {"Missing Firing Addresses", "Failed Cues"},
+                    true, one_cue_show(9, 0)},
+        dialog_case{"failed_cues_abort", no_fault, {primary}, {"Failed Cues"}, false, one_cue_show()},
+        dialog_case{"failed_cues_ignored", no_fault, {none}, {"Failed Cues"}, true, one_cue_show()},
+        dialog_case{"part_fails_retry", part_fails_once, {none, primary}, {"Failed Cues", "Firing code upload."}, true,
+                    one_cue_show()},
+        dialog_case{"part_fails_abort", part_fails_once, {none, secondary}, {"Failed Cues", "Firing code upload."},
+                    false, one_cue_show()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(arming_fixture, failure_dialogs_name_the_unit_and_offer_their_buttons)
