@@ -307,6 +307,24 @@ TEST_F(script_clock, a_timecode_loss_and_its_return_reach_the_units_only_as_thre
     EXPECT_GE(script_ms(at_return.back()), script_ms(at_loss.back()));
 }
 
+TEST_F(script_clock, the_setup_arms_carry_the_setup_reading_and_later_arms_the_time_they_go_out)
+{
+    bench.path.hold();
+    bench.mux.txAsync(0x3FD, COMMS_PACKET_TYPE_STATUS_GET, {}, false, 0, 1, true);  // holds the worker
+    ASSERT_TRUE(bench.path.wait_until_held());
+    bench.page->script_arm({});  // starts at once, at 0
+    bench.monotonic.advance(250ms);
+    bench.page->send_arm_command({});
+    bench.path.release();
+    std::vector<std::uint32_t> script_times;
+    for (const auto& frame : bench.frames()) {
+        if (frame.packet_type == COMMS_PACKET_TYPE_ARM && frame.payload[12] != 0) {
+            script_times.push_back(comms_constants::comms_data_read_u32be(frame.payload, 13));
+        }
+    }
+    EXPECT_EQ(script_times, (std::vector<std::uint32_t>{0, 0, 0, 250}));
+}
+
 TEST_F(script_clock, a_setup_dialog_answered_after_a_disarm_sets_nothing_up)
 {
     completion_source<std::optional<script_arm_setup>> answer;
