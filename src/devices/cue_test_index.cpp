@@ -24,7 +24,7 @@ void add_facts(show_cue_facts& facts, const fire_file_cue& cue)
 
 cue_test_index::cue_test_index(const DataModels::fire_file* firing_file,
                                std::span<const std::shared_ptr<DataModels::firing_unit_test_data>> test_data)
-    : firing_file_(firing_file), test_data_(test_data)
+    : firing_file_(firing_file)
 {
     if (firing_file_ && firing_file_->cues()) {
         for (const auto& cue : *firing_file_->cues()) {
@@ -40,7 +40,7 @@ cue_test_index::cue_test_index(const DataModels::fire_file* firing_file,
             }
         }
     }
-    for (const auto& entry : test_data_) {
+    for (const auto& entry : test_data) {
         if (entry && entry->firing_unit_state) {
             entries_[entry->firing_unit_state->firing_address()].push_back(entry);
         }
