@@ -577,6 +577,25 @@ TEST(firing_page_arming, failed_cues_and_a_switch_cue_the_unit_cannot_run_are_to
     }
 }
 
+TEST_F(arming_fixture, a_unit_still_armed_after_a_disarm_shows_not_disarmed_until_its_status_says_otherwise)
+{
+    bench.arm();
+    unit->set_app_state(static_cast<std::int32_t>(comms_vantor_app_states::APP_STATE_ARMED));
+    bench.ui.run_until_idle();
+    bench.page->system_disarm();
+    bench.ui.run_until_idle();
+    EXPECT_EQ(bench.view.texts["overall_state_textblock"], "NOT DISARMED");
+    EXPECT_EQ(bench.view.foreground("overall_state_textblock"), firing_page_brushes::red);
+    unit->script_status(false);  // silent: it keeps its last reported state
+    bench.page->check_state_pressed();
+    bench.ui.run_until_idle();
+    EXPECT_EQ(bench.view.texts["overall_state_textblock"], "NOT DISARMED");
+    unit->set_app_state(static_cast<std::int32_t>(comms_vantor_app_states::APP_STATE_DISARMED));
+    bench.ui.run_until_idle();
+    EXPECT_EQ(bench.view.texts["overall_state_textblock"], "DISARMED");
+    EXPECT_EQ(bench.view.foreground("overall_state_textblock"), firing_page_brushes::white);
+}
+
 TEST(firing_page_statistics, a_poll_of_every_unit_recounts_once_per_ui_turn)
 {
     firing_page_bench bench;
