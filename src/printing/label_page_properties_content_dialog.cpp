@@ -93,6 +93,35 @@ label_page_properties_content_dialog::label_page_properties_content_dialog(const
     labels_per_page_text_ = std::to_string(design.labels_per_page());
 }
 
+std::string_view label_page_properties_content_dialog::error_hint(label_page_field field)
+{
+    switch (field) {
+    case label_page_field::page_width:
+        return "The page width must be a number of at least 1 mm.";
+    case label_page_field::page_height:
+        return "The page height must be a number of at least 1 mm.";
+    case label_page_field::left_margin:
+        return "The left margin must be a number from 0 to the page width.";
+    case label_page_field::top_margin:
+        return "The top margin must be a number from 0 to the page height.";
+    case label_page_field::columns:
+        return "The number of columns must be a whole number of at least 1.";
+    case label_page_field::rows:
+        return "The number of rows must be a whole number of at least 1.";
+    case label_page_field::label_width:
+        return "The label width must be a number from 0 up, and the labels must fit across the page.";
+    case label_page_field::label_height:
+        return "The label height must be a number from 0 up, and the labels must fit down the page.";
+    case label_page_field::label_name:
+        return "The label name must not be empty.";
+    case label_page_field::column_spacing:
+        return "The column spacing must be a number from 0 up, and the labels must fit across the page.";
+    case label_page_field::row_spacing:
+        return "The row spacing must be a number from 0 up, and the labels must fit down the page.";
+    }
+    return {};
+}
+
 std::vector<std::string> label_page_properties_content_dialog::page_size_items()
 {
     std::vector<std::string> items;

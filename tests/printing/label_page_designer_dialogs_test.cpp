@@ -163,5 +163,16 @@ TEST(label_page_designer_dialogs_test, the_purpose_chooser_reports_the_button_pr
     EXPECT_EQ(chooser.result(), LABEL_PAGE_PURPOSE_POSITION);
 }
 
+TEST(label_page_designer_dialogs_test, each_purpose_button_of_the_layout_chooses_its_own_purpose)
+{
+    for (const label_page_purpose_button& button : label_page_purpose_buttons) {
+        SCOPED_TRACE(button.name);
+        label_page_design_options_content_dialog chooser;
+        button.pressed(chooser);
+        EXPECT_EQ(chooser.result(), button.purpose);
+        EXPECT_NE(chooser.result(), LABEL_PAGE_PURPOSE_NONE);
+    }
+}
+
 }  // namespace
 }  // namespace Skorvan
