@@ -44,13 +44,13 @@ struct label_page_purpose_button {
 // The chooser's four purpose buttons in the order they stand in the dialog.
 inline constexpr std::array<label_page_purpose_button, 4> label_page_purpose_buttons{
     label_page_purpose_button{"firing_unit_button", DataModels::LABEL_PAGE_PURPOSE_FIRING_UNIT,
-                              [](label_page_design_options_content_dialog& d) { d.firing_unit_button_pressed(); }},
+                              [](auto& d) { d.firing_unit_button_pressed(); }},
     label_page_purpose_button{"material_position_button", DataModels::LABEL_PAGE_PURPOSE_MATERIAL_POSITION,
-                              [](label_page_design_options_content_dialog& d) { d.material_position_button_pressed(); }},
+                              [](auto& d) { d.material_position_button_pressed(); }},
     label_page_purpose_button{"position_button", DataModels::LABEL_PAGE_PURPOSE_POSITION,
-                              [](label_page_design_options_content_dialog& d) { d.position_button_pressed(); }},
+                              [](auto& d) { d.position_button_pressed(); }},
     label_page_purpose_button{"cue_wiring_button", DataModels::LABEL_PAGE_PURPOSE_CUE_WIRING,
-                              [](label_page_design_options_content_dialog& d) { d.cue_wiring_button_pressed(); }},
+                              [](auto& d) { d.cue_wiring_button_pressed(); }},
 };
 
 }  // namespace Skorvan

@@ -26,8 +26,8 @@ qt_label_page_design_options_dialog_view::qt_label_page_design_options_dialog_vi
     layout->addWidget(new QLabel(QString::fromLatin1(options::instruction), this));
 
     for (const label_page_purpose_button& button : label_page_purpose_buttons) {
-        auto* widget =
-            new QPushButton(QString::fromLatin1(DataModels::label_page_design::label_purpose_to_string(button.purpose)), this);
+        const char* caption = DataModels::label_page_design::label_purpose_to_string(button.purpose);
+        auto* widget = new QPushButton(QString::fromLatin1(caption), this);
         widget->setObjectName(QString::fromLatin1(button.name));
         widget->setMinimumWidth(purpose_button_min_width);
         widget->setAutoDefault(false);

@@ -36,7 +36,8 @@ void align_captions(std::initializer_list<QFormLayout*> forms)
     std::vector<QWidget*> captions;
     for (QFormLayout* form : forms) {
         for (int row = 0; row < form->rowCount(); ++row) {
-            if (QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole); item != nullptr && item->widget() != nullptr) {
+            QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+            if (item != nullptr && item->widget() != nullptr) {
                 captions.push_back(item->widget());
                 widest = std::max(widest, item->widget()->sizeHint().width());
             }
@@ -150,8 +151,8 @@ QWidget* qt_label_page_properties_dialog_view::field_row(label_page_field field,
     auto* mark = new QLabel(row);
     mark->setObjectName(QString::fromLatin1(mark_name));
     mark->setPixmap(error_mark());
-    mark->setToolTip(QString::fromUtf8(label_page_properties_content_dialog::error_hint(field).data(),
-                                       static_cast<qsizetype>(label_page_properties_content_dialog::error_hint(field).size())));
+    const std::string_view hint = label_page_properties_content_dialog::error_hint(field);
+    mark->setToolTip(QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())));
     // A mark that comes and goes must not make its box jump.
     QSizePolicy keep_place = mark->sizePolicy();
     keep_place.setRetainSizeWhenHidden(true);
