@@ -254,12 +254,27 @@ void label_page_properties_content_dialog::page_orientation_radio_button_checked
         return;
     }
     label_page_design& d = page_design_;
+    // Turn the size the boxes show: a custom size typed since the last check would otherwise be
+    // replaced by the one before it.
+    take_page_size_boxes();
     if ((turned == LABEL_PAGE_ORIENTATION_PORTRAIT && d.page_width > d.page_height) ||
         (turned == LABEL_PAGE_ORIENTATION_LANDSCAPE && d.page_height > d.page_width)) {
         std::swap(d.page_width, d.page_height);
     }
+    // Kept even when another box stops the check below, so that turning back turns the page back.
+    d.page_orientation = turned;
     show_page_size();
     validate();
+}
+
+void label_page_properties_content_dialog::take_page_size_boxes()
+{
+    const auto width = DataModels::number_parser::parse_decimal(text(label_page_field::page_width));
+    const auto height = DataModels::number_parser::parse_decimal(text(label_page_field::page_height));
+    if (width && height) {
+        page_design_.page_width = *width;
+        page_design_.page_height = *height;
+    }
 }
 
 void label_page_properties_content_dialog::label_row_column_count_changed()

@@ -97,6 +97,8 @@ private:
     bool read_number(label_page_field field, double& into);
     bool read_whole_number(label_page_field field, std::int32_t& into);
     void show_page_size();
+    // The page width and height boxes into the working copy, when both read.
+    void take_page_size_boxes();
     void changed() const;
 
     DataModels::label_page_design page_design_;
