@@ -91,7 +91,7 @@ struct site_scene {
         }
         for (int i = 0; i < marker_count; ++i) {
             auto p = std::make_shared<DataModels::position>();
-            p->set_position_name("P" + std::to_string(i));
+            p->set_position_name(std::string("P").append(std::to_string(i)));
             positions.push_back(p);
             shown<position_placement_item>()->activate((i * 23) % 490, (i * 31) % 490, 3, 5, true, p, red, true);
         }

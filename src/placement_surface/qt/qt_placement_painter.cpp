@@ -100,6 +100,7 @@ constexpr std::int64_t bordered_rectangle_sprite = 2;
 constexpr std::int64_t ellipse_sprite = 3;
 constexpr std::int64_t line_sprite = 4;
 constexpr std::int64_t glyph_sprite = 5;
+constexpr std::int64_t text_sprite = 6;
 
 // A rectangle with a border or corners of their own: the fill inside the border, the border as
 // the ring between the outer and inner edges.
@@ -246,12 +247,22 @@ std::unique_ptr<QTextLayout> lay_out_text(const std::string& text, const text_lo
     return layout;
 }
 
+// A text laid out at the reference size, the part of it that ink may reach, and what it was
+// laid out from.
+struct laid_out {
+    std::unique_ptr<QTextLayout> layout;
+    QRectF extent;
+    std::string key;
+};
+
 // Laying text out costs more than drawing it, and a frame shows the same texts as the last one:
 // layouts are kept until the text, its look or its box changes.
-const QTextLayout& laid_out_text(const std::string& text, const text_look& look, double box_width, double line_step)
+const laid_out& laid_out_text(const std::string& text, const text_look& look, double box_width, double line_step)
 {
     constexpr std::size_t most_kept = 4096;
-    thread_local std::unordered_map<std::string, std::unique_ptr<QTextLayout>> layouts;
+    // Room around the lines' natural text for slanted and antialiased glyph edges.
+    constexpr double ink_margin = text_reference_pixels / 4.0;
+    thread_local std::unordered_map<std::string, laid_out> layouts;
     std::string key = text;
     key.push_back('\0');
     key += look.font_family;
@@ -262,12 +273,17 @@ const QTextLayout& laid_out_text(const std::string& text, const text_look& look,
         key.append(reinterpret_cast<const char*>(&part), sizeof part);
     }
     if (const auto found = layouts.find(key); found != layouts.end()) {
-        return *found->second;
+        return found->second;
     }
     if (layouts.size() >= most_kept) {
         layouts.clear();
     }
-    return *layouts.emplace(std::move(key), lay_out_text(text, look, box_width, line_step)).first->second;
+    laid_out made{lay_out_text(text, look, box_width, line_step), {}, key};
+    for (int i = 0; i < made.layout->lineCount(); ++i) {
+        made.extent = made.extent.united(made.layout->lineAt(i).naturalTextRect());
+    }
+    made.extent.adjust(-ink_margin, -ink_margin, ink_margin, ink_margin);
+    return layouts.emplace(std::move(key), std::move(made)).first->second;
 }
 
 // A glyph scaled to fit its box, keeping its proportions, centred.
@@ -463,13 +479,28 @@ void qt_placement_painter::paint_text(const rect& bounds, const std::string& tex
     }
     const double scale = look.font_size / text_reference_pixels;
     const bool fixed_lines = std::isfinite(look.line_height) && look.line_height > 0.0;
-    const QTextLayout& layout = laid_out_text(text, look, bounds.width / scale, fixed_lines ? look.line_height / scale : 0.0);
-    painter_.save();
-    painter_.translate(bounds.left, bounds.top);
-    painter_.scale(scale, scale);
-    painter_.setPen(to_qcolor(look.foreground));
-    layout.draw(&painter_, QPointF(0, 0));
-    painter_.restore();
+    const laid_out& laid = laid_out_text(text, look, bounds.width / scale, fixed_lines ? look.line_height / scale : 0.0);
+    // The sprite holds the text's box and wherever its ink reaches beyond it.
+    const QRectF box = to_qrect(bounds);
+    const QRectF ink(box.left() + laid.extent.left() * scale, box.top() + laid.extent.top() * scale,
+                     laid.extent.width() * scale, laid.extent.height() * scale);
+    const QRectF area = box.united(ink);
+    const QPointF box_in_area = box.topLeft() - area.topLeft();
+    const QColor foreground = to_qcolor(look.foreground);
+    const auto draw = [&](QPainter& painter, const QRectF& at) {
+        painter.save();
+        painter.translate(at.topLeft() + box_in_area);
+        painter.scale(scale, scale);
+        painter.setPen(foreground);
+        laid.layout->draw(&painter, QPointF(0, 0));
+        painter.restore();
+    };
+    shape_sprites::look sprite_look{text_sprite, static_cast<std::int64_t>(look.foreground), shape_sprites::exact(scale),
+                                    shape_sprites::exact(box_in_area.x()), shape_sprites::exact(box_in_area.y())};
+    shape_sprites::append_text(sprite_look, laid.key);
+    if (!shape_sprites::for_this_thread().paint(painter_, area, sprite_look, draw)) {
+        draw(painter_, area);
+    }
 }
 
 void qt_placement_painter::paint_picture(const rect& bounds, const std::string& source)

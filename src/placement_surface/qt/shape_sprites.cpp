@@ -51,6 +51,18 @@ std::int64_t shape_sprites::exact(double value)
     return std::bit_cast<std::int64_t>(value);
 }
 
+void shape_sprites::append_text(look& shape_look, std::string_view text)
+{
+    shape_look.push_back(static_cast<std::int64_t>(text.size()));
+    for (std::size_t at = 0; at < text.size(); at += sizeof(std::int64_t)) {
+        std::uint64_t chunk = 0;
+        for (std::size_t i = 0; i < sizeof chunk && at + i < text.size(); ++i) {
+            chunk |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[at + i])) << (8U * i);
+        }
+        shape_look.push_back(static_cast<std::int64_t>(chunk));
+    }
+}
+
 shape_sprites& shape_sprites::for_this_thread()
 {
     thread_local shape_sprites sprites;

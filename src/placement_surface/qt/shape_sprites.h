@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
 
     // A double of a look, bit for bit.
     static std::int64_t exact(double value);
+    // Appends a text to a look, byte for byte.
+    static void append_text(look& shape_look, std::string_view text);
 
     static shape_sprites& for_this_thread();
 
