@@ -122,7 +122,8 @@ public:
     void destroy() override {}
 
     // The show (firing_page_file.cpp). Installing is refused (false, with a dialog) while armed
-    // or arming, and for a show the units could not be sent; the loaded show then stays.
+    // or arming, and for a show the units could not be sent; the loaded show then stays. None
+    // closes the loaded show.
     bool firing_file_install(std::shared_ptr<DataModels::fire_file> file);
     void firing_file_close();
     completion<void> open_firing_file_pressed();

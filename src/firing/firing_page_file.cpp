@@ -65,7 +65,14 @@ std::optional<content_dialog_request> FiringPage::firing_file_install_refusal(co
 bool FiringPage::firing_file_install(std::shared_ptr<fire_file> file)
 {
     if (!file) {
-        return false;
+        // No show: the loaded one is closed, under the same rule as loading one.
+        if (system_armed_ || arming_) {
+            dialogs_.show(make_dismiss_dialog("File load error.", "Disarm the system before loading."), {});
+            return false;
+        }
+        firing_file_close();
+        ui_controls_state_set(false);
+        return true;
     }
     if (auto refusal = firing_file_install_refusal(*file)) {
         set_loading(false);
@@ -103,6 +110,9 @@ void FiringPage::firing_file_install_checked(std::shared_ptr<fire_file> file)
     update_statistics();
     install_safety_groups();
     for (const auto& cue : *firing_file_->cues()) {
+        if (!cue) {
+            continue;  // an empty slot of the list is no cue
+        }
         auto item = std::make_shared<firing_file_time_line_view_data>();
         item->firing_file = firing_file_;
         item->ffc = cue;

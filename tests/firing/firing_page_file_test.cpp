@@ -124,6 +124,15 @@ TEST_F(show_file, closing_clears_everything_the_show_brought)
     EXPECT_EQ(bench.view.pin_board_refreshes, 1);
 }
 
+TEST_F(show_file, installing_none_closes_the_show)
+{
+    ASSERT_TRUE(bench.page->firing_file_install(show({{0, 0}}, {2.0})));
+    EXPECT_TRUE(bench.page->firing_file_install(nullptr));
+    EXPECT_EQ(bench.page->firing_file(), nullptr);
+    EXPECT_TRUE(bench.page->time_line().empty());
+    EXPECT_TRUE(bench.dialogs.shown().empty());
+}
+
 TEST_F(show_file, an_opened_file_is_read_in_the_background_and_installed)
 {
     auto ff = show({{0, 0}, {0, 1}});
