@@ -125,7 +125,9 @@ public:
     std::string get_display_name() override { return ""; }
     void becomes_active() override;
     void becomes_inactive() override;
-    void destroy() override {}
+    // The window is closing: stops the tick and waits for one in progress, so nothing is queued on
+    // the multiplexer once it stops.
+    void destroy() override;
 
     // The show the page fires, or none. Refused (false) while armed or arming.
     bool firing_file_install(std::shared_ptr<DataModels::fire_file> file);
@@ -189,6 +191,21 @@ public:
     void safety_group_update_active_firing_list();
     // The active firing list in the order it is shown: by fire time, ties in show order.
     std::vector<std::shared_ptr<DataModels::firing_file_time_line_view_data>> active_firing_list() const;
+    // The lists the page's views show; each announces its own changes, except the pause points,
+    // which the view hears of through pause_points_changed.
+    const observable_collection<DataModels::firing_file_time_line_view_data>& active_firing_view_data_list() const
+    {
+        return active_firing_view_data_list_;
+    }
+    const observable_collection<DataModels::material_safety_group_item>& material_script_firing_safety_groups() const
+    {
+        return *material_script_firing_safety_groups_;
+    }
+    const observable_collection<DataModels::position_safety_group_item>& position_script_firing_safety_groups() const
+    {
+        return *position_script_firing_safety_groups_;
+    }
+    const DataModels::fire_timer_pause_point_list& script_pause_points() const { return script_pause_points_; }
     std::uint32_t material_script_safety_group_flags() const { return material_flags_.load(); }
     std::uint32_t position_script_safety_group_flags() const { return position_flags_.load(); }
     std::uint8_t master_logging_mode() const { return master_logging_mode_.load(); }
@@ -229,6 +246,7 @@ private:
     void low_priority_display(std::int64_t wall_ms, DataModels::fire_timer_state start_reading);
     void high_priority_display(std::int64_t wall_ms, bool script_set_up, DataModels::fire_timer_state reading);
     void clock_change_display(DataModels::fire_timer_state reading);
+    void script_pause_points_set(DataModels::fire_timer_pause_point_list points);
 
     // firing_page_statistics.cpp
     void schedule_statistics();

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "firing/firing_page.h"
+#include "firing/firing_page_view_interface.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QRadioButton;
+class QSortFilterProxyModel;
+class QTableView;
+
+namespace Skorvan {
+
+class qt_content_dialog_service;
+class pause_points_model;
+class safety_groups_model;
+class show_rows_model;
+
+// The firing page's services, given the dialog service the view shows the page's dialogs with.
+using firing_page_services_for = std::function<firing_page_services(content_dialog_service& page_dialogs)>;
+
+// The widgets of the firing page and the page's logic, which they own. Every widget the logic
+// names carries that name as its object name ("arm_disarm_button", "overall_state_textblock", ...);
+// the view applies the texts, colours and states the logic gives and hands every event to it.
+//
+// The page's dialogs leave the arm/disarm button in reach: while one is open, the page takes no
+// other input, and a press that disarms closes the dialog as cancelled.
+class firing_page_view final : public QWidget, public firing_page_view_interface {
+public:
+    firing_page_view(const firing_page_services_for& services, QWidget* parent = nullptr);
+    ~firing_page_view() override;
+
+    FiringPage& page() { return *page_; }
+    qt_content_dialog_service& page_dialogs() { return *dialogs_; }
+
+    // firing_page_view_interface.
+    void set_text(std::string_view element, std::string text) override;
+    std::string text(std::string_view element) const override;
+    void set_foreground(std::string_view element, std::uint32_t argb) override;
+    void set_enabled(std::string_view element, bool enabled) override;
+    void set_tooltip(std::string_view element, std::string tooltip) override;
+    void set_checked(std::string_view element, bool checked) override;
+    bool is_checked(std::string_view element) const override;
+    void set_border(std::string_view element, std::uint32_t argb) override;
+    void set_selection_highlight(std::string_view element, std::optional<std::uint32_t> argb) override;
+    void select_text(std::string_view element, std::int32_t start, std::int32_t length) override;
+    void focus(std::string_view element) override;
+    void pause_points_changed() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class sections;
+
+    template <class Widget>
+    Widget* named(const char* name, QWidget* parent);
+    QWidget* element(std::string_view name) const;
+    template <class Widget>
+    Widget* element_as(std::string_view name) const;
+
+    void build();
+    void connect_events();
+    void on_click(const char* button, std::function<void()> handler);
+    void on_click_async(const char* button, std::function<completion<void>()> handler);
+    void on_arm_disarm_pressed();
+    bool input_blocked_for(QObject* target) const;
+
+    std::unique_ptr<qt_content_dialog_service> dialogs_;
+    ui_dispatcher* ui_ = nullptr;
+    std::map<std::string, QWidget*, std::less<>> elements_;
+    // The glyph texts shown as pictures, by element, with their colour.
+    std::map<std::string, std::pair<std::string, std::uint32_t>, std::less<>> glyph_runs_;
+    show_rows_model* active_rows_ = nullptr;
+    QSortFilterProxyModel* active_sorted_ = nullptr;
+    safety_groups_model* material_groups_ = nullptr;
+    safety_groups_model* position_groups_ = nullptr;
+    pause_points_model* pause_points_ = nullptr;
+    std::unique_ptr<FiringPage> page_;  // last: made once every widget exists, ends first
+};
+
+}  // namespace Skorvan
