@@ -72,6 +72,12 @@ pin_board_firing_unit_data::actions pin_board_firing_unit_data::clear_pending_ac
     return std::exchange(cue_action_pending_, none_pending());
 }
 
+pin_board_firing_unit_data::actions pin_board_firing_unit_data::cue_action_pending() const
+{
+    const std::lock_guard lock(lock_action_);
+    return cue_action_pending_;
+}
+
 void pin_board_firing_unit_data::reset_state()
 {
     const std::lock_guard lock(lock_action_);

@@ -56,6 +56,8 @@ public:
 
     bool cue_action_is_pending() const;
     actions cue_action_last() const;
+    // A copy of what is pending, leaving it pending.
+    actions cue_action_pending() const;
 
 private:
     static bool cue_in_range(std::int32_t cue) { return cue >= 0 && static_cast<std::size_t>(cue) < cue_slots; }

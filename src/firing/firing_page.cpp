@@ -73,6 +73,7 @@ FiringPage::FiringPage(firing_page_services services)
         [this](const auto&, const auto& change) { on_firing_units_collection_changed(change); });
     cue_ignore_hook_ = cue_ignore_list_->CollectionChanged.subscribe([this](const auto&, const auto&) { schedule_statistics(); });
     cue_remap_hook_ = cue_remap_list_->CollectionChanged.subscribe([this](const auto&, const auto&) { schedule_statistics(); });
+    pin_board_init();
     tx_gate_->page = this;
     tx_timer_ = std::make_unique<periodic_timer>(dbg_log, services_.tick_clock, 100ms, [this] { tx_timer_handler(); });
 }
@@ -87,6 +88,8 @@ FiringPage::~FiringPage()
     *alive_ = false;
     units_list_hook_.reset();
     unit_hooks_.clear();
+    pin_board_list_hook_.reset();
+    pin_board_data_hooks_.clear();
     std::lock_guard lock(script_state_lock_);
     if (audio_playback_) {
         audio_playback_->destroy();
@@ -122,21 +125,6 @@ void FiringPage::post(ui_dispatcher::priority level, std::function<void()> work)
     });
 }
 
-bool FiringPage::firing_file_install(std::shared_ptr<DataModels::fire_file> file)
-{
-    if (system_armed_ || arming_) {
-        return false;
-    }
-    firing_file_ = std::move(file);
-    for (const auto& entry : firing_units_test_data_) {
-        entry->set_firing_file(firing_file_);
-    }
-    init_active_firing_list();
-    update_statistics();
-    ui_controls_state_set(false);
-    return true;
-}
-
 void FiringPage::on_firing_units_collection_changed(const collection_changed_args<firing_unit>& change)
 {
     if (change.action == collection_change_action::add) {
@@ -149,8 +137,13 @@ void FiringPage::on_firing_units_collection_changed(const collection_changed_arg
             entry->cue_remap_list = cue_remap_list_;
             entry->set_firing_file(firing_file_);
             firing_units_test_data_.add(entry);
-            unit_hooks_[unit.get()] = unit->PropertyChanged.subscribe(
-                [this](const bindable&, std::string_view) { schedule_statistics(); });
+            unit_hooks_[unit.get()] = unit->PropertyChanged.subscribe([this](const bindable&, std::string_view name) {
+                if (name == "firing_address" || name == "unit_only_addressing") {
+                    update_firing_units_test_data_view();
+                    update_pin_board_view();
+                }
+                schedule_statistics();
+            });
         }
     } else if (change.action == collection_change_action::remove) {
         for (const auto& unit : change.old_items) {
@@ -169,6 +162,8 @@ void FiringPage::on_firing_units_collection_changed(const collection_changed_arg
     } else {
         return;
     }
+    update_firing_units_test_data_view();
+    update_pin_board_view();
     schedule_statistics();
 }
 

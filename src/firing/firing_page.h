@@ -26,12 +26,14 @@
 #include "devices/firing_unit.h"
 #include "devices/firing_unit_test_data.h"
 #include "devices/interface_unit.h"
+#include "devices/pin_board_firing_unit_data.h"
 #include "devices/pin_board_state.h"
 #include "devices/unit_protocol_mux.h"
 #include "firing/audio_player.h"
 #include "firing/computer_fire_timer.h"
 #include "firing/firing_page_view_interface.h"
 #include "firing/manual_firing_command.h"
+#include "firing/script_arm_setup.h"
 #include "firing/test_statistics.h"
 #include "model/cue_ignore_entry.h"
 #include "model/cue_remap_entry.h"
@@ -45,6 +47,8 @@
 #include "platform/completion.h"
 #include "platform/content_dialog_service.h"
 #include "platform/display_request.h"
+#include "platform/executor.h"
+#include "platform/file_picker_service.h"
 #include "platform/periodic_timer.h"
 #include "platform/ui_dispatcher.h"
 #include "platform/ui_interface.h"
@@ -69,26 +73,6 @@ class fsk_timecode_mux;
 class smpte_timecode_mux;
 class audio_graph_factory;
 
-enum script_arm_clock_types : std::int32_t {
-    SCRIPT_ARM_CLOCK_TYPE_COMPUTER = 0,
-    SCRIPT_ARM_CLOCK_TYPE_FSK = 1,
-    SCRIPT_ARM_CLOCK_TYPE_SMPTE = 2,
-};
-
-// What the script arm setup dialog gives when the operator confirms it.
-struct script_arm_setup {
-    script_arm_clock_types clock_type = SCRIPT_ARM_CLOCK_TYPE_COMPUTER;
-    double script_clock_start_at = 0.0;  // seconds
-    std::chrono::system_clock::time_point start_at{};  // a dated computer start
-    bool fsk_start_on_timecode = false;
-    bool fsk_pause_on_timecode_loss = false;
-    bool fsk_resume_on_timecode_presence = false;
-    bool smpte_start_on_timecode = false;
-    bool smpte_pause_on_timecode_loss = false;
-    bool smpte_resume_on_timecode_presence = false;
-    double smpte_fire_clock_align_to = 0.0;  // seconds
-};
-
 // Shows the setup dialog; none when the operator cancels it.
 using script_arm_setup_prompt = std::function<completion<std::optional<script_arm_setup>>()>;
 
@@ -107,7 +91,12 @@ struct firing_page_services {
     audio_graph_factory* audio = nullptr;  // no show audio without one
     display_request_factory* display = nullptr;
     script_arm_setup_prompt script_setup;
+    file_picker_service* pickers = nullptr;  // no file operations without one
+    executor* background = nullptr;          // file reads and imports; the shared pool when none
 };
+
+// The firing units of one effective firing address in the test view, keyed by that address plus one.
+using firing_units_test_group = GroupInfoList<std::string, std::shared_ptr<DataModels::firing_unit_test_data>>;
 
 class FiringPage final : public ui_interface {
 public:
@@ -129,14 +118,70 @@ public:
     // the multiplexer once it stops.
     void destroy() override;
 
-    // The show the page fires, or none. Refused (false) while armed or arming.
+    // The show (firing_page_file.cpp). Installing is refused (false, with a dialog) while armed
+    // or arming, and for a show the units could not be sent; the loaded show then stays.
     bool firing_file_install(std::shared_ptr<DataModels::fire_file> file);
+    void firing_file_close();
+    completion<void> open_firing_file_pressed();
+    void close_firing_file_pressed();
+    void update_firing_file_time_line_view();
+    void update_firing_units_test_data_view();
     const std::shared_ptr<DataModels::fire_file>& firing_file() const { return firing_file_; }
+    // The time line in its shown order, and the grouped test view as last built.
+    const std::vector<std::shared_ptr<DataModels::firing_file_time_line_view_data>>& time_line() const
+    {
+        return firing_file_time_line_view_;
+    }
+    const std::vector<firing_units_test_group>& firing_units_test_groups() const { return firing_units_test_groups_; }
+    const observable_collection<DataModels::material_safety_group_item>& material_script_firing_safety_groups() const
+    {
+        return *material_script_firing_safety_groups_;
+    }
+    const observable_collection<DataModels::position_safety_group_item>& position_script_firing_safety_groups() const
+    {
+        return *position_script_firing_safety_groups_;
+    }
     observable_collection<DataModels::cue_remap_entry>& cue_remap_list() { return *cue_remap_list_; }
     observable_collection<DataModels::cue_ignore_entry>& cue_ignore_list() { return *cue_ignore_list_; }
     const observable_collection<DataModels::firing_unit_test_data>& firing_units_test_data() const
     {
         return firing_units_test_data_;
+    }
+
+    // Broadcast cue and load tests (firing_page_tests.cpp). The button comes back when the wait of
+    // the last listed unit ends.
+    void do_cue_test_pressed();
+    void do_load_test_pressed();
+
+    // Adjustments files (firing_page_adjustments.cpp).
+    completion<void> save_adjustments_file_pressed();
+    completion<void> load_adjustments_file_pressed();
+    const std::vector<std::uint16_t>& pin_board_firing_address_positions_list() const
+    {
+        return pin_board_firing_address_positions_list_;
+    }
+
+    // The pin board (firing_page_pin_board.cpp): one data per firing address in use, in the stored
+    // order; its tiles are pin_board_firing_unit_item.
+    void update_pin_board_view();
+    void regenerate_pin_board_view();
+    void pin_board_firing_command_send();
+    void pin_board_reset();
+    void on_pin_board_arm_toggled(bool on);
+    void on_pin_board_good_continuity_checked_change(bool checked);
+    void on_pin_board_group_mode_button_pressed();
+    void on_pin_board_group_fire_button_pressed() { pin_board_firing_command_send(); }
+    void on_pin_board_action_button_pressed(std::string_view element);
+    void on_pin_board_enable_radio_checked(std::string_view tag);
+    observable_collection<DataModels::pin_board_firing_unit_data>& pin_board_firing_units_data()
+    {
+        return pin_board_firing_units_data_;
+    }
+    const std::shared_ptr<DataModels::pin_board_state>& pin_board_state() const { return pb_state_shared_; }
+    // What the pin board tiles follow besides their data.
+    const std::shared_ptr<observable_collection<DataModels::firing_unit>>& firing_units_shared() const
+    {
+        return firing_units_shared_;
     }
 
     // Arming (firing_page_arming.cpp).
@@ -197,14 +242,6 @@ public:
     {
         return active_firing_view_data_list_;
     }
-    const observable_collection<DataModels::material_safety_group_item>& material_script_firing_safety_groups() const
-    {
-        return *material_script_firing_safety_groups_;
-    }
-    const observable_collection<DataModels::position_safety_group_item>& position_script_firing_safety_groups() const
-    {
-        return *position_script_firing_safety_groups_;
-    }
     const DataModels::fire_timer_pause_point_list& script_pause_points() const { return script_pause_points_; }
     std::uint32_t material_script_safety_group_flags() const { return material_flags_.load(); }
     std::uint32_t position_script_safety_group_flags() const { return position_flags_.load(); }
@@ -248,6 +285,28 @@ private:
     void clock_change_display(DataModels::fire_timer_state reading);
     void script_pause_points_set(DataModels::fire_timer_pause_point_list points);
 
+    // firing_page_file.cpp
+    std::optional<content_dialog_request> firing_file_install_refusal(const DataModels::fire_file& file) const;
+    void firing_file_install_checked(std::shared_ptr<DataModels::fire_file> file);
+    void install_safety_groups();
+    void set_loading(bool loading);
+    executor& background();
+    completion<void> install_loaded(std::shared_ptr<DataModels::fire_file> file);
+
+    // firing_page_tests.cpp
+    void broadcast_test(bool cue_test);
+    void run_test(bool cue_test, std::shared_ptr<DataModels::firing_unit> unit, std::uint8_t counter, bool last);
+
+    // firing_page_pin_board.cpp
+    void pin_board_init();
+    void on_pin_board_firing_units_data_changed(const collection_changed_args<DataModels::pin_board_firing_unit_data>& change);
+    void on_pin_board_firing_unit_data_changed(DataModels::pin_board_firing_unit_data& data, std::string_view name);
+    void follow_pin_board_list(bool follow);
+    bool pin_board_pulse(bool fire_pending, std::uint16_t& pulse);
+    bool script_clock_running() const;
+    void add_pending_entries(DataModels::pin_board_firing_unit_data& data, const DataModels::pin_board_firing_unit_data::actions& actions,
+                             std::uint16_t pulse, std::vector<manual_firing_command_entry>& entries) const;
+
     // firing_page_statistics.cpp
     void schedule_statistics();
     void overall_state_update();
@@ -266,6 +325,15 @@ private:
     std::unique_ptr<display_request> display_request_;
     observable_collection<DataModels::firing_unit_test_data> firing_units_test_data_;
     std::shared_ptr<DataModels::fire_file> firing_file_;
+    subscription firing_file_hook_;
+    std::vector<std::shared_ptr<DataModels::firing_file_time_line_view_data>> firing_file_time_line_view_data_list_;
+    std::vector<std::shared_ptr<DataModels::firing_file_time_line_view_data>> firing_file_time_line_view_;
+    std::vector<firing_units_test_group> firing_units_test_groups_;
+    observable_collection<DataModels::pin_board_firing_unit_data> pin_board_firing_units_data_;
+    // Every firing address 0..255 once, in the order the pin board shows its tiles.
+    std::vector<std::uint16_t> pin_board_firing_address_positions_list_;
+    subscription pin_board_list_hook_;
+    std::map<const DataModels::pin_board_firing_unit_data*, subscription> pin_board_data_hooks_;
     std::shared_ptr<observable_collection<DataModels::cue_ignore_entry>> cue_ignore_list_;
     std::shared_ptr<observable_collection<DataModels::cue_remap_entry>> cue_remap_list_;
     subscription units_list_hook_;
@@ -303,6 +371,9 @@ private:
     bool igniter_used_ignore_events_ = false;
     double manual_firing_last_clock_ = 0.0;
     DataModels::pin_board_state pb_state_;
+    // The same objects as shared pointers that own nothing, for the records that hold them.
+    std::shared_ptr<DataModels::pin_board_state> pb_state_shared_{std::shared_ptr<void>(), &pb_state_};
+    std::shared_ptr<observable_collection<DataModels::firing_unit>> firing_units_shared_;
     // Counted by the tick, announced on the UI thread.
     std::shared_ptr<DataModels::timer_sync_tick> tx_timer_sync_tick_ = std::make_shared<DataModels::timer_sync_tick>();
 

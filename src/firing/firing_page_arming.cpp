@@ -429,6 +429,7 @@ void FiringPage::system_disarm()
         system_arm_disarm_stages_ = -1.0;
     }
     pb_state_.set_enabled(false);
+    pin_board_reset();
     for (int i = 0; i < 3; ++i) {
         send_disarm_command();
     }

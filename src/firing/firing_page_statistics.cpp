@@ -92,11 +92,22 @@ void FiringPage::ui_controls_state_set(bool script_clock_runs)
 
 namespace {
 
-std::uint32_t group_flags(const std::vector<std::int32_t>& group_numbers)
+std::uint32_t group_bit(std::int32_t number)
 {
-    std::uint32_t flags = 0;
+    return 1U << (static_cast<std::uint32_t>(number) % 32U);
+}
+
+// The selection switches only the groups the show lists: a group the operator was never offered
+// stays enabled, so none of its cues is held back.
+template <class Groups>
+std::uint32_t group_flags(const Groups& listed, const std::vector<std::int32_t>& group_numbers)
+{
+    std::uint32_t flags = 0xFFFFFFFFU;
+    for (const auto& group : listed) {
+        flags &= ~group_bit(group->group_number());
+    }
     for (const auto number : group_numbers) {
-        flags |= 1U << (static_cast<std::uint32_t>(number) % 32U);
+        flags |= group_bit(number);
     }
     return flags;
 }
@@ -105,7 +116,7 @@ std::uint32_t group_flags(const std::vector<std::int32_t>& group_numbers)
 
 void FiringPage::on_material_safety_group_selection_changed(const std::vector<std::int32_t>& group_numbers)
 {
-    material_flags_ = group_flags(group_numbers);
+    material_flags_ = group_flags(*material_script_firing_safety_groups_, group_numbers);
     if (system_armed_) {
         for (int i = 0; i < 3; ++i) {
             send_arm_command({});
@@ -116,7 +127,7 @@ void FiringPage::on_material_safety_group_selection_changed(const std::vector<st
 
 void FiringPage::on_position_safety_group_selection_changed(const std::vector<std::int32_t>& group_numbers)
 {
-    position_flags_ = group_flags(group_numbers);
+    position_flags_ = group_flags(*position_script_firing_safety_groups_, group_numbers);
     if (system_armed_) {
         for (int i = 0; i < 3; ++i) {
             send_arm_command({});

@@ -4,10 +4,16 @@
 // ("arm_disarm_button", "overall_state_textblock", ...), so the logic holds every rule and the view
 // only maps names to widgets. Called on the UI thread only.
 
+#include "devices/firing_unit_test_data.h"
+#include "model/firing_file_time_line_view_data.h"
+#include "model/observable_collection.h"
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Skorvan {
 
@@ -33,6 +39,25 @@ public:
     // The script clock's pending pause points changed; `script_pause_points_data_grid` shows them
     // afresh. A view without the grid ignores it.
     virtual void pause_points_changed() {}
+
+    // The show's views. They have bodies that do nothing, so a view that does not draw one yet
+    // still builds.
+
+    // `loading_indicator_panel` visible and `firing_file_load_progress` active, or neither.
+    virtual void set_loading(bool /*loading*/) {}
+    // `time_line_view`'s items, in the order shown; each call is a new source.
+    virtual void set_time_line(const std::vector<std::shared_ptr<DataModels::firing_file_time_line_view_data>>& /*items*/) {}
+    // `firing_units_test_view`'s groups, keyed by firing address plus one, in the order shown.
+    virtual void set_firing_units_test_groups(
+        const std::vector<GroupInfoList<std::string, std::shared_ptr<DataModels::firing_unit_test_data>>>& /*groups*/)
+    {
+    }
+    // Every item of a list view (`material_safety_groups_list_view`, ...) selected.
+    virtual void select_all_items(std::string_view /*list_view*/) {}
+    // Every test tile and pin-board tile shows its data afresh (their data does not announce a
+    // show being closed).
+    virtual void refresh_firing_unit_test_items() {}
+    virtual void refresh_pin_board_items() {}
 };
 
 }  // namespace Skorvan

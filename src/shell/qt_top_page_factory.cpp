@@ -99,7 +99,9 @@ navigation_page qt_top_page_factory::build_firing_page(debug_log& dbg_log, DataM
                                         wall_time_source::system(),
                                         audio_graphs_.get(),
                                         display_requests_.get(),
-                                        {}};
+                                        {},
+                                        &services_.pickers,
+                                        &thread_pool::shared()};
         },
         owner_);
     return navigation_page{&view->page(), view};

@@ -143,6 +143,8 @@ namespace {
 std::shared_ptr<DataModels::fire_file> show_of(std::vector<std::tuple<double, double, std::uint32_t>> cues)
 {
     auto file = std::make_shared<DataModels::fire_file>();
+    file->firing_pulse = 0.05;
+    file->material_safety_groups->emplace_back("group 0", 0);
     file->set_cues(std::make_shared<observable_collection<DataModels::fire_file_cue>>());
     for (const auto& [time, duration, material_groups] : cues) {
         auto content = std::make_shared<DataModels::fire_file_cue_content>();
@@ -177,7 +179,7 @@ TEST(active_firing_list, a_cue_of_a_disabled_group_drops_when_its_time_comes)
     testing::firing_page_bench bench;
     ASSERT_TRUE(bench.page->firing_file_install(show_of({{10.0, 1.0, 0x1}, {10.0, 1.0, 0}})));
     bench.page->on_material_safety_group_selection_changed({});
-    EXPECT_EQ(bench.page->material_script_safety_group_flags(), 0U);
+    EXPECT_EQ(bench.page->material_script_safety_group_flags(), ~0x1U);
     EXPECT_EQ(bench.page->active_firing_list().size(), 2U);
     bench.page->timer_update_active_firing_list(10.5);
     const auto list = bench.page->active_firing_list();

@@ -110,13 +110,24 @@ TEST_F(armed_tick, a_held_worker_sends_the_clock_of_the_moment_the_arm_goes_out)
     EXPECT_EQ(decode_arm(arms.back()).manual_clock_ms, 250U);
 }
 
-TEST_F(armed_tick, deselecting_a_group_sends_three_arm_with_its_bit_clear)
+TEST(armed_tick_with_groups, deselecting_a_group_sends_three_arm_with_its_bit_clear)
 {
+    // Only groups the show lists can be switched off.
+    firing_page_bench bench;
+    auto show = std::make_shared<DataModels::fire_file>();
+    show->set_cues(std::make_shared<observable_collection<DataModels::fire_file_cue>>());
+    for (std::int32_t number = 0; number < 3; ++number) {
+        show->material_safety_groups->emplace_back("group", number);
+    }
+    ASSERT_TRUE(bench.page->firing_file_install(show));
+    bench.add_control_unit();
+    bench.add_unit(0, 0);
+    bench.arm();
     const auto before = bench.count(COMMS_PACKET_TYPE_ARM);
     bench.page->on_material_safety_group_selection_changed({0, 2});
     const auto arms = of_type(bench.frames(), COMMS_PACKET_TYPE_ARM);
     ASSERT_EQ(arms.size(), before + 3);
-    EXPECT_EQ(decode_arm(arms.back()).material_script_safety_group_flags, 0x5U);
+    EXPECT_EQ(decode_arm(arms.back()).material_script_safety_group_flags, 0xFFFFFFFDU);
     EXPECT_EQ(decode_arm(arms.back()).position_script_safety_group_flags, 0xFFFFFFFFU);
 }
 

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
@@ -39,15 +41,19 @@ using testing::recorded_tx;
 
 // The page bench's fakes with the real view on top; the view makes and owns the page.
 struct firing_page_view_bench {
-    firing_page_view_bench()
+    // `own_script_setup`: the view's own setup dialog instead of the scripted answer.
+    explicit firing_page_view_bench(bool own_script_setup = false)
     {
         testing::qt_test_application();
         mux.add_tx_interface(path);
-        view = std::make_unique<firing_page_view>([this](content_dialog_service& page_dialogs) {
-            return firing_page_services{log,     mux,     firing_units, interface_units, fsk,    smpte, ui, page_dialogs,
-                                        tick_clock, monotonic, wall,      &audio,          nullptr, [this]() {
-                                            return completion<std::optional<script_arm_setup>>::from_value(script_setup);
-                                        }};
+        view = std::make_unique<firing_page_view>([this, own_script_setup](content_dialog_service& page_dialogs) {
+            return firing_page_services{
+                log,        mux,       firing_units, interface_units, fsk,     smpte,
+                ui,         page_dialogs, tick_clock, monotonic,     wall,    &audio,
+                nullptr,
+                own_script_setup ? script_arm_setup_prompt{}
+                                 : [this]() { return completion<std::optional<script_arm_setup>>::from_value(script_setup); },
+                &pickers,   &background};
         });
         view->resize(1100, 700);
         view->show();
@@ -56,6 +62,7 @@ struct firing_page_view_bench {
     ~firing_page_view_bench()
     {
         path.release();
+        background.run_all();
         ui.run_until_idle();
         view.reset();
         mux.stop();
@@ -120,6 +127,8 @@ struct firing_page_view_bench {
     unit_protocol_mux mux{log, clock};
     testing::manual_ui_dispatcher ui{clock};
     testing::fake_audio_device audio;
+    testing::scripted_file_picker_service pickers;
+    testing::manual_executor background;  // file reads wait until the test runs them
     observable_collection<DataModels::firing_unit> firing_units;
     observable_collection<DataModels::interface_unit> interface_units;
     fsk_timecode_mux fsk{log};
@@ -460,6 +469,45 @@ TEST(firing_page_view, the_pause_points_grid_follows_the_script_clock)
               brushes::black);
 }
 
+// Three DISARM after `before` frames and no ARM after the first of them.
+void expect_three_disarms_and_no_arm_after(const std::vector<recorded_tx>& all, std::size_t disarms_before)
+{
+    std::size_t disarms = 0;
+    bool arm_after = false;
+    for (const auto& frame : all) {
+        if (frame.packet_type == COMMS_PACKET_TYPE_DISARM) {
+            ++disarms;
+        } else if (frame.packet_type == COMMS_PACKET_TYPE_ARM && disarms > disarms_before) {
+            arm_after = true;
+        }
+    }
+    EXPECT_EQ(disarms - disarms_before, 3U);
+    EXPECT_FALSE(arm_after);
+}
+
+TEST(firing_page_view, disarm_closes_the_script_setup_dialog_as_cancelled)
+{
+    firing_page_view_bench bench(true);
+    ASSERT_TRUE(bench.page().firing_file_install(show_with_cues_at({40.0})));
+    bench.arm();
+    bench.child<QPushButton>("script_arm_disarm_enable_toggle")->click();
+    testing::left_click(*bench.child<QPushButton>("script_arm_disarm_button"));
+    bench.ui.run_until_idle();
+    auto* setup = bench.view->findChild<QDialog*>(QStringLiteral("script_arm_setup_dialog"));
+    ASSERT_NE(setup, nullptr);
+    ASSERT_TRUE(setup->isVisible());
+    const QPointer<QDialog> watched(setup);
+
+    const auto disarms_before = bench.count(COMMS_PACKET_TYPE_DISARM);
+    testing::left_click(*bench.child<QPushButton>("arm_disarm_button"));
+    bench.ui.run_until_idle();
+    testing::process_posted_events();
+    EXPECT_TRUE(watched.isNull() || !watched->isVisible());
+    EXPECT_FALSE(bench.page().system_armed());
+    EXPECT_FALSE(bench.page().script_armed());
+    expect_three_disarms_and_no_arm_after(bench.frames(), disarms_before);
+}
+
 TEST(firing_page_view, disarm_stays_in_reach_while_a_page_dialog_is_open_and_closes_it)
 {
     firing_page_view_bench bench;
@@ -483,18 +531,7 @@ TEST(firing_page_view, disarm_stays_in_reach_while_a_page_dialog_is_open_and_clo
     EXPECT_EQ(bench.view->page_dialogs().open_dialog(), nullptr);
     EXPECT_FALSE(bench.page().arming());
     EXPECT_FALSE(bench.page().system_armed());
-    const auto all = bench.frames();
-    std::size_t disarms = 0;
-    bool arm_after = false;
-    for (const auto& frame : all) {
-        if (frame.packet_type == COMMS_PACKET_TYPE_DISARM) {
-            ++disarms;
-        } else if (frame.packet_type == COMMS_PACKET_TYPE_ARM && disarms > disarms_before) {
-            arm_after = true;
-        }
-    }
-    EXPECT_EQ(disarms - disarms_before, 3U);
-    EXPECT_FALSE(arm_after);
+    expect_three_disarms_and_no_arm_after(bench.frames(), disarms_before);
 }
 
 }  // namespace

@@ -19,11 +19,13 @@
 #include "model/debug_log.h"
 #include "support/fake_audio_graph.h"
 #include "support/manual_time_source.h"
+#include "support/manual_executor.h"
 #include "support/manual_ui_dispatcher.h"
 #include "support/manual_wait_clock.h"
 #include "support/recording_firing_page_view.h"
 #include "support/recording_tx_path.h"
 #include "support/scripted_content_dialog_service.h"
+#include "support/scripted_file_picker_service.h"
 #include "support/scripted_firing_unit.h"
 #include "support/scripted_interface_unit.h"
 
@@ -71,13 +73,15 @@ struct firing_page_bench {
         mux.add_tx_interface(path);
         page = std::make_unique<FiringPage>(firing_page_services{
             log, mux, firing_units, interface_units, fsk, smpte, ui, dialogs, tick_clock, monotonic, wall, &audio,
-            display, [this]() { return completion<std::optional<script_arm_setup>>::from_value(script_setup); }});
+            display, [this]() { return completion<std::optional<script_arm_setup>>::from_value(script_setup); }, &pickers,
+            &background});
         page->attach_view(&view);
         // Units are followed from the page's construction on: the first addition makes entries.
     }
 
     ~firing_page_bench()
     {
+        background.run_all();
         path.release();
         ui.run_until_idle();
         page.reset();
@@ -153,6 +157,8 @@ struct firing_page_bench {
     unit_protocol_mux mux{log, clock};
     manual_ui_dispatcher ui{clock};
     scripted_content_dialog_service dialogs;
+    scripted_file_picker_service pickers;
+    manual_executor background;  // file reads and imports wait until the test runs them
     fake_audio_device audio;
     observable_collection<DataModels::firing_unit> firing_units;
     observable_collection<DataModels::interface_unit> interface_units;

@@ -54,6 +54,19 @@ public:
         selections[std::string(element)] = {start, length};
     }
     void focus(std::string_view element) override { focused = std::string(element); }
+    void set_loading(bool value) override { loading = value; }
+    void set_time_line(const std::vector<std::shared_ptr<DataModels::firing_file_time_line_view_data>>& items) override
+    {
+        time_line = items;
+    }
+    void set_firing_units_test_groups(
+        const std::vector<GroupInfoList<std::string, std::shared_ptr<DataModels::firing_unit_test_data>>>& groups) override
+    {
+        test_groups = groups;
+    }
+    void select_all_items(std::string_view list_view) override { ++selected_all[std::string(list_view)]; }
+    void refresh_firing_unit_test_items() override { ++test_item_refreshes; }
+    void refresh_pin_board_items() override { ++pin_board_refreshes; }
 
     bool enabled(std::string_view element) const { return find(enabled_, element, true); }
     std::uint32_t foreground(std::string_view element) const { return find(foregrounds, element, std::uint32_t{0}); }
@@ -68,6 +81,12 @@ public:
     std::map<std::string, std::optional<std::uint32_t>, std::less<>> highlights;
     std::map<std::string, std::pair<std::int32_t, std::int32_t>, std::less<>> selections;
     std::string focused;
+    bool loading = false;
+    std::vector<std::shared_ptr<DataModels::firing_file_time_line_view_data>> time_line;
+    std::vector<GroupInfoList<std::string, std::shared_ptr<DataModels::firing_unit_test_data>>> test_groups;
+    std::map<std::string, int, std::less<>> selected_all;
+    int test_item_refreshes = 0;
+    int pin_board_refreshes = 0;
 
 private:
     std::map<std::string, std::vector<std::string>, std::less<>> history_;

@@ -2,6 +2,10 @@
 
 #include "firing/qt/firing_page_list_models.h"
 #include "firing/qt/firing_row_delegates.h"
+#include "firing/qt/firing_unit_test_view.h"
+#include "firing/qt/pin_board_view.h"
+#include "firing/qt/script_arm_setup_dialog_view.h"
+#include "firing/qt/test_cue_dialog_view.h"
 #include "platform/qt/exception_boundary.h"
 #include "platform/qt/glyph_pixmap.h"
 #include "platform/qt/icon_glyphs.h"
@@ -31,6 +35,7 @@
 #include <array>
 #include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 namespace Skorvan {
 namespace {
@@ -477,6 +482,10 @@ firing_page_view::firing_page_view(const firing_page_services_for& services, QWi
     setObjectName(QStringLiteral("firing_page"));
     auto page_services = services(*dialogs_);
     ui_ = &page_services.ui;
+    wall_ = &page_services.wall;
+    if (!page_services.script_setup) {
+        page_services.script_setup = [this] { return open_script_setup_dialog(); };
+    }
     page_ = std::make_unique<FiringPage>(std::move(page_services));
     build();
     connect_events();
@@ -543,6 +552,14 @@ void firing_page_view::build()
 
     pause_points_ = new pause_points_model(page_->script_pause_points(), this);
     element_as<QTableView>("script_pause_points_data_grid")->setModel(pause_points_);
+
+    time_line_rows_ = new show_rows_model(page_->time_line(), this);
+    element_as<QListView>("time_line_view")->setModel(time_line_rows_);
+
+    test_view_ = new firing_unit_test_view(*element_as<QListView>("firing_units_test_view"), *ui_,
+                                           [this](firing_unit_test_cue_dialog& dialog) { return open_test_cue_dialog(dialog); });
+    pin_board_ = new pin_board_view(*element_as<QListView>("pin_board_firing_list_view"), *ui_,
+                                    page_->pin_board_firing_units_data());
 }
 
 void firing_page_view::on_click(const char* button, std::function<void()> handler)
@@ -562,6 +579,12 @@ void firing_page_view::on_click_async(const char* button, std::function<completi
 void firing_page_view::connect_events()
 {
     auto& page = *page_;
+    on_click_async("open_firing_file", [&page] { return page.open_firing_file_pressed(); });
+    on_click("close_firing_file", [&page] { page.close_firing_file_pressed(); });
+    on_click_async("save_adjustments_file", [&page] { return page.save_adjustments_file_pressed(); });
+    on_click_async("load_adjustments_file", [&page] { return page.load_adjustments_file_pressed(); });
+    on_click("do_cue_test", [&page] { page.do_cue_test_pressed(); });
+    on_click("do_load_test", [&page] { page.do_load_test_pressed(); });
     on_click("arm_disarm_button", [this] { on_arm_disarm_pressed(); });
     on_click_async("check_state", [&page] { return page.check_state_pressed(); });
     on_click("logging_override_button", [&page] { page.on_logging_override_button_pressed(); });
@@ -609,6 +632,8 @@ void firing_page_view::connect_events()
                 });
     }
 
+    connect_pin_board_events();
+
     auto* material = element_as<QListView>("material_safety_groups_list_view");
     connect(material->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, material, &page] {
         run_guarded("material_safety_groups_list_view", [&] {
@@ -623,6 +648,69 @@ void firing_page_view::connect_events()
     });
 }
 
+void firing_page_view::connect_pin_board_events()
+{
+    auto& page = *page_;
+    connect(element_as<QAbstractButton>("pin_board_arm_toggle"), &QAbstractButton::toggled, this, [&page](bool on) {
+        run_guarded("pin_board_arm_toggle", [&] { page.on_pin_board_arm_toggled(on); });
+    });
+    // Checking and unchecking both reach the handler.
+    connect(element_as<QAbstractButton>("pin_board_enable_good_continuity_checkbox"), &QAbstractButton::toggled, this,
+            [&page](bool checked) {
+                run_guarded("pin_board_enable_good_continuity_checkbox",
+                            [&] { page.on_pin_board_good_continuity_checked_change(checked); });
+            });
+    on_click("pin_board_group_mode_button", [&page] { page.on_pin_board_group_mode_button_pressed(); });
+    on_click("pin_board_group_fire_button", [&page] { page.on_pin_board_group_fire_button_pressed(); });
+    for (const char* name : {"pin_board_action_fire_button", "pin_board_action_on_button", "pin_board_action_off_button"}) {
+        on_click(name, [&page, name] { page.on_pin_board_action_button_pressed(name); });
+    }
+    for (const auto& [name, tag] : {std::pair{"pin_board_enable_all_radio_button", "all"},
+                                    std::pair{"pin_board_enable_unscripted_radio_button", "unscripted"}}) {
+        connect(element_as<QRadioButton>(name), &QRadioButton::toggled, this, [&page, name = name, tag = tag](bool checked) {
+            if (checked) {
+                run_guarded(name, [&page, tag] { page.on_pin_board_enable_radio_checked(tag); });
+            }
+        });
+    }
+}
+
+completion<bool> firing_page_view::open_test_cue_dialog(firing_unit_test_cue_dialog& dialog)
+{
+    completion_source<bool> done;
+    auto* shown = new test_cue_dialog_view(dialog, done, this);
+    shown->setWindowFlag(Qt::Dialog);
+    shown->setWindowModality(Qt::NonModal);
+    own_dialogs_.emplace_back(shown);
+    shown->open();
+    return done.get_completion();
+}
+
+completion<std::optional<script_arm_setup>> firing_page_view::open_script_setup_dialog()
+{
+    completion_source<std::optional<script_arm_setup>> done;
+    auto logic = std::make_shared<script_arm_setup_dialog>(*wall_);
+    auto* shown = new script_arm_setup_dialog_view(*logic, this);
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    shown->setWindowModality(Qt::NonModal);
+    connect(shown, &QDialog::finished, shown, [done, logic](int result) {
+        done.set_value(result == QDialog::Accepted ? std::optional(logic->result()) : std::nullopt);
+    });
+    own_dialogs_.emplace_back(shown);
+    shown->open();
+    return done.get_completion();
+}
+
+QDialog* firing_page_view::open_own_dialog() const
+{
+    for (const auto& dialog : own_dialogs_) {
+        if (dialog && dialog->isVisible()) {
+            return dialog.data();
+        }
+    }
+    return dialogs_->open_dialog();
+}
+
 void firing_page_view::on_arm_disarm_pressed()
 {
     // A press that disarms also ends every dialog the page has open: the operator wants the
@@ -631,13 +719,18 @@ void firing_page_view::on_arm_disarm_pressed()
     page_->on_arm_disarm_button_pressed();
     if (disarms) {
         dialogs_->cancel_all();
+        for (const auto& dialog : std::exchange(own_dialogs_, {})) {
+            if (dialog) {
+                dialog->reject();
+            }
+        }
     }
 }
 
 bool firing_page_view::input_blocked_for(QObject* target) const
 {
     auto* widget = qobject_cast<QWidget*>(target);
-    const QDialog* open = dialogs_->open_dialog();
+    const QDialog* open = open_own_dialog();
     if (widget == nullptr || open == nullptr || widget->window() != window()) {
         return false;
     }
@@ -763,5 +856,24 @@ void firing_page_view::select_text(std::string_view element_name, std::int32_t s
 void firing_page_view::focus(std::string_view element_name) { element(element_name)->setFocus(); }
 
 void firing_page_view::pause_points_changed() { pause_points_->reset(); }
+
+void firing_page_view::set_loading(bool loading) { element("loading_indicator_panel")->setVisible(loading); }
+
+// The page hands over its own list: the model reads it, and a new source is a reset.
+void firing_page_view::set_time_line(const std::vector<std::shared_ptr<DataModels::firing_file_time_line_view_data>>&)
+{
+    time_line_rows_->reset();
+}
+
+void firing_page_view::set_firing_units_test_groups(const std::vector<firing_units_test_group>& groups)
+{
+    test_view_->set_groups(groups);
+}
+
+void firing_page_view::select_all_items(std::string_view list_view) { element_as<QListView>(list_view)->selectAll(); }
+
+void firing_page_view::refresh_firing_unit_test_items() { test_view_->refresh(); }
+
+void firing_page_view::refresh_pin_board_items() { pin_board_->refresh(); }
 
 }  // namespace Skorvan

@@ -11,8 +11,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QAbstractButton;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -24,7 +26,10 @@ class QTableView;
 namespace Skorvan {
 
 class qt_content_dialog_service;
+class firing_unit_test_cue_dialog;
+class firing_unit_test_view;
 class pause_points_model;
+class pin_board_view;
 class safety_groups_model;
 class show_rows_model;
 
@@ -58,6 +63,12 @@ public:
     void select_text(std::string_view element, std::int32_t start, std::int32_t length) override;
     void focus(std::string_view element) override;
     void pause_points_changed() override;
+    void set_loading(bool loading) override;
+    void set_time_line(const std::vector<std::shared_ptr<DataModels::firing_file_time_line_view_data>>& items) override;
+    void set_firing_units_test_groups(const std::vector<firing_units_test_group>& groups) override;
+    void select_all_items(std::string_view list_view) override;
+    void refresh_firing_unit_test_items() override;
+    void refresh_pin_board_items() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,11 +86,19 @@ private:
     void connect_events();
     void on_click(const char* button, std::function<void()> handler);
     void on_click_async(const char* button, std::function<completion<void>()> handler);
+    void connect_pin_board_events();
+    completion<bool> open_test_cue_dialog(firing_unit_test_cue_dialog& dialog);
+    completion<std::optional<script_arm_setup>> open_script_setup_dialog();
     void on_arm_disarm_pressed();
     bool input_blocked_for(QObject* target) const;
+    // The dialog of the page on screen, or none.
+    QDialog* open_own_dialog() const;
 
     std::unique_ptr<qt_content_dialog_service> dialogs_;
+    // Dialogs the page's tiles opened, which block the page as its content dialogs do.
+    std::vector<QPointer<QDialog>> own_dialogs_;
     ui_dispatcher* ui_ = nullptr;
+    const wall_time_source* wall_ = nullptr;
     std::map<std::string, QWidget*, std::less<>> elements_;
     // The glyph texts shown as pictures, by element, with their colour.
     std::map<std::string, std::pair<std::string, std::uint32_t>, std::less<>> glyph_runs_;
@@ -88,6 +107,9 @@ private:
     safety_groups_model* material_groups_ = nullptr;
     safety_groups_model* position_groups_ = nullptr;
     pause_points_model* pause_points_ = nullptr;
+    show_rows_model* time_line_rows_ = nullptr;
+    firing_unit_test_view* test_view_ = nullptr;
+    pin_board_view* pin_board_ = nullptr;
     std::unique_ptr<FiringPage> page_;  // last: made once every widget exists, ends first
 };
 
