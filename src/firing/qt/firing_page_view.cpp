@@ -1,5 +1,6 @@
 #include "firing/qt/firing_page_view.h"
 
+#include "firing/qt/element_widgets.h"
 #include "firing/qt/firing_page_list_models.h"
 #include "firing/qt/firing_row_delegates.h"
 #include "firing/qt/firing_unit_test_view.h"
@@ -42,21 +43,6 @@ namespace {
 
 constexpr int indicator_glyph_size = 18;
 
-// Icon-font texts: every code point in the private use area, as the glyph runs of the page are.
-bool is_glyph_text(const std::string& text)
-{
-    const QString shown = QString::fromStdString(text);
-    if (shown.isEmpty()) {
-        return false;
-    }
-    for (const char32_t code_point : shown.toUcs4()) {
-        if (code_point < 0xE000 || code_point > 0xF8FF) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The UTF-16 position in `text` of the code point at `code_points`.
 int utf16_offset(const QString& text, std::int32_t code_points)
 {
@@ -65,15 +51,6 @@ int utf16_offset(const QString& text, std::int32_t code_points)
         offset += text.at(offset).isHighSurrogate() && offset + 1 < text.size() ? 2 : 1;
     }
     return offset;
-}
-
-void paint_foreground(QWidget& widget, const QColor& colour)
-{
-    QPalette palette = widget.palette();
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        palette.setColor(role, colour);
-    }
-    widget.setPalette(palette);
 }
 
 // A button whose content is laid out inside it: its texts and runs stay separate widgets.
@@ -793,7 +770,7 @@ std::string firing_page_view::text(std::string_view element_name) const
 void firing_page_view::set_foreground(std::string_view element_name, std::uint32_t argb)
 {
     QWidget* target = element(element_name);
-    paint_foreground(*target, QColor::fromRgba(argb));
+    paint_foreground(*target, argb);
     if (const auto run = glyph_runs_.find(element_name); run != glyph_runs_.end()) {
         run->second.second = argb;
         set_text(element_name, run->second.first);
