@@ -111,7 +111,6 @@ public:
         auto* top = new QHBoxLayout();
         top->addWidget(show_files());
         top->addWidget(arming(), 1);
-        top->addWidget(overrides());
         page->addLayout(top);
         auto* tabs = v_.named<QTabWidget>("firing_page_tabs", &v_);
         tabs->addTab(show_tab(), QStringLiteral("Show"));
@@ -221,6 +220,9 @@ private:
         row->addWidget(arm);
         auto* state = v_.named<QFrame>("state_panel", box);
         state->setFrameShape(QFrame::StyledPanel);
+        // The state's colours (white, yellow, red, ...) are meant to be read on a dark panel.
+        paint_background(*state, 0xFF202020);
+        state->setMinimumWidth(160);
         auto* state_row = new QHBoxLayout(state);
         auto* overall = label("overall_state_textblock", state);
         QFont font = overall->font();
@@ -234,11 +236,10 @@ private:
         return box;
     }
 
-    QWidget* overrides()
+    QWidget* overrides(QWidget* parent)
     {
-        auto* box = new QGroupBox(QStringLiteral("Master overrides"), &v_);
-        auto* column = new QVBoxLayout(box);
-        column->setSpacing(2);
+        auto* box = new QGroupBox(QStringLiteral("Master overrides"), parent);
+        auto* column = new QHBoxLayout(box);
         column->addWidget(text_button("logging_override_button", "logging_override_textblock", "Logging", box));
         column->addWidget(text_button("adaptive_override_button", "adaptive_override_textblock", "Adaptive", box));
         column->addWidget(text_button("discreet_override_button", "discreet_override_textblock", "Discreet", box));
@@ -281,6 +282,7 @@ private:
         buttons->addWidget(glyph_button("do_cue_test", tab, U"\uEE92\uE9D9", "Cue test"));
         buttons->addWidget(glyph_button("do_load_test", tab, U"\uF5FB\uE95E", "Load test"));
         buttons->addStretch();
+        buttons->addWidget(overrides(tab));
         column->addLayout(buttons);
         auto* statistics = new QGridLayout();
         captioned(*statistics, tab,
@@ -301,7 +303,7 @@ private:
                    {"Batteries passed", "batteries_passed_text_block"},
                    {"Batteries failed", "batteries_failed_text_block"},
                    {"Load tests performed", "batteries_load_test_performed_text_block"}},
-                  6);
+                  4);
         column->addLayout(statistics);
         auto* units = v_.named<QListView>("firing_units_test_view", tab);
         units->setViewMode(QListView::IconMode);
