@@ -123,7 +123,10 @@ QWidget& firing_unit_test_item_widget::element(std::string_view name)
 
 void firing_unit_test_item_widget::redraw(shown_text& shown)
 {
-    show_text(*shown.label, shown.text, shown.font_family, shown.colour, glyph_size);
+    // The tile's icons (padlocks, signal bars) are glyph texts of the icon font unless a text
+    // font is named.
+    const std::string family = shown.font_family.empty() ? std::string(segoe_mdl2_assets) : shown.font_family;
+    show_text(*shown.label, shown.text, family, shown.colour, glyph_size);
 }
 
 void firing_unit_test_item_widget::set_text(std::string_view element_name, std::string text)
