@@ -10,7 +10,6 @@ namespace {
 
 using DataModels::cue_ignore_entry;
 using DataModels::cue_remap_entry;
-using DataModels::fire_file_cue;
 using DataModels::firing_unit_test_data;
 
 std::shared_ptr<cue_remap_entry> remap_of(const observable_collection<cue_remap_entry>* remap_list,
@@ -19,20 +18,14 @@ std::shared_ptr<cue_remap_entry> remap_of(const observable_collection<cue_remap_
     return remap_list ? cue_remap_entry::find_remap_entry(*remap_list, firing_address, cue) : nullptr;
 }
 
-std::vector<std::shared_ptr<fire_file_cue>> show_cues(const DataModels::fire_file* file, std::uint16_t firing_address,
-                                                      std::int32_t cue)
+// What the show holds at the entry's address and cue, from the index when it was built over the
+// entry's own show.
+show_cue_facts show_facts(const firing_unit_test_data& test_data, const cue_test_index* index,
+                          std::uint16_t firing_address, std::int32_t cue)
 {
-    return fire_file_cue::fire_file_cue_find(firing_address, cue, file ? file->cues().get() : nullptr);
-}
-
-bool any_switch(const std::vector<std::shared_ptr<fire_file_cue>>& cues)
-{
-    for (const auto& cue : cues) {
-        if (cue && cue->changes() && cue->changes()->material_is_switch) {
-            return true;
-        }
-    }
-    return false;
+    const auto* file = test_data.firing_file().get();
+    return index && index->firing_file() == file ? index->facts(firing_address, cue)
+                                                 : cue_test_index::facts_of(file, firing_address, cue);
 }
 
 void set_verdict(cue_test_helper_unit_cue_result& result, std::string text, std::uint32_t colour, std::int32_t passed,
@@ -89,6 +82,12 @@ void judge_scripted(cue_test_helper_unit_cue_result& result, const cue_test_resu
 
 cue_test_helper_unit_cue_result cue_test_helper::result_get(const firing_unit_test_data& test_data, std::int32_t cue)
 {
+    return unit_result(test_data, cue, nullptr);
+}
+
+cue_test_helper_unit_cue_result cue_test_helper::unit_result(const firing_unit_test_data& test_data, std::int32_t cue,
+                                                             const cue_test_index* index)
+{
     cue_test_helper_unit_cue_result result;
     result.indicator_colour = dont_care_brush;
     const auto& unit = test_data.firing_unit_state;
@@ -98,9 +97,9 @@ cue_test_helper_unit_cue_result cue_test_helper::result_get(const firing_unit_te
     const std::uint16_t fa = unit->firing_address();
     const auto remap = remap_of(test_data.cue_remap_list.get(), fa, cue);
     const bool remap_source = remap && remap->is_mapped_from(fa, cue);
-    const auto found = remap ? show_cues(test_data.firing_file().get(), remap->mapped_from_firing_address(), remap->mapped_from_cue())
-                             : show_cues(test_data.firing_file().get(), fa, cue);
-    result.is_firing_file_cue = !found.empty();
+    const auto found = remap ? show_facts(test_data, index, remap->mapped_from_firing_address(), remap->mapped_from_cue())
+                             : show_facts(test_data, index, fa, cue);
+    result.is_firing_file_cue = found.in_show;
 
     if (remap_source) {
         result.description = "Remapped";
@@ -112,7 +111,7 @@ cue_test_helper_unit_cue_result cue_test_helper::result_get(const firing_unit_te
         set_verdict(result, "PASS (Any problems are ignored)", ignored_brush, 1, 0);
         return result;
     }
-    if (any_switch(found)) {
+    if (found.any_switch) {
         set_verdict(result, "Switch", switch_brush, 1, 0);
         return result;
     }
@@ -131,7 +130,7 @@ cue_test_helper_unit_cue_result cue_test_helper::result_get(const firing_unit_te
     }
     // A vantor measures continuity only; every other model reports the resistance.
     const bool continuity_only = dynamic_cast<const DataModels::vantor*>(unit.get()) != nullptr;
-    if (found.empty()) {
+    if (!found.in_show) {
         judge_unscripted(result, test, continuity_only, remap != nullptr);
     } else {
         judge_scripted(result, test, continuity_only);
@@ -143,8 +142,29 @@ cue_test_helper_firing_cue_result cue_test_helper::result_get(
     const DataModels::fire_file* firing_file, const observable_collection<cue_remap_entry>* remap_list,
     std::span<const std::shared_ptr<firing_unit_test_data>> test_data, std::uint16_t firing_address, std::int32_t cue)
 {
+    return firing_result(remap_list, firing_address, cue, cue_test_index::facts_of(firing_file, firing_address, cue),
+                         [&](std::uint16_t judged_address) {
+                             return firing_unit_test_data::find_test_data_for_firing_address(test_data, judged_address);
+                         },
+                         nullptr);
+}
+
+cue_test_helper_firing_cue_result cue_test_helper::result_get(const cue_test_index& index,
+                                                              const observable_collection<cue_remap_entry>* remap_list,
+                                                              std::uint16_t firing_address, std::int32_t cue)
+{
+    return firing_result(remap_list, firing_address, cue, index.facts(firing_address, cue),
+                         [&](std::uint16_t judged_address) { return index.entries_at(judged_address); }, &index);
+}
+
+template <class EntriesAt>
+cue_test_helper_firing_cue_result cue_test_helper::firing_result(const observable_collection<cue_remap_entry>* remap_list,
+                                                                 std::uint16_t firing_address, std::int32_t cue,
+                                                                 show_cue_facts facts, const EntriesAt& entries_at,
+                                                                 const cue_test_index* index)
+{
     cue_test_helper_firing_cue_result result;
-    result.is_firing_file_cue = !show_cues(firing_file, firing_address, cue).empty();
+    result.is_firing_file_cue = facts.in_show;
 
     std::uint16_t judged_address = firing_address;
     std::int32_t judged_cue = cue;
@@ -155,7 +175,7 @@ cue_test_helper_firing_cue_result cue_test_helper::result_get(
         judged_cue = remap->mapped_to_cue();
         moved = true;
     }
-    const auto units = firing_unit_test_data::find_test_data_for_firing_address(test_data, judged_address);
+    const auto units = entries_at(judged_address);
     if (units.empty()) {
         result.failed = result.is_firing_file_cue || moved ? 1 : 0;
         return result;
@@ -164,7 +184,7 @@ cue_test_helper_firing_cue_result cue_test_helper::result_get(
         return result;  // judged under its source
     }
     for (const auto& unit : units) {
-        const auto verdict = result_get(*unit, judged_cue);
+        const auto verdict = unit_result(*unit, judged_cue, index);
         result.passed += verdict.passed;
         result.failed += verdict.failed;
     }

@@ -7,6 +7,7 @@
 //     const auto verdict = cue_test_helper::result_get(*test_data, 3);
 //     tile.set_text(verdict.description.value_or(""));  // "Cue is good and matches the firing file (4.7 ohms)."
 
+#include "devices/cue_test_index.h"
 #include "devices/firing_unit_test_data.h"
 #include "model/fire_file.h"
 
@@ -57,6 +58,18 @@ public:
         const DataModels::fire_file* firing_file, const observable_collection<DataModels::cue_remap_entry>* remap_list,
         std::span<const std::shared_ptr<DataModels::firing_unit_test_data>> test_data, std::uint16_t firing_address,
         std::int32_t cue);
+    // The same verdict for the index's show and entries; a count over a whole show uses this.
+    static cue_test_helper_firing_cue_result result_get(const cue_test_index& index,
+                                                        const observable_collection<DataModels::cue_remap_entry>* remap_list,
+                                                        std::uint16_t firing_address, std::int32_t cue);
+
+private:
+    static cue_test_helper_unit_cue_result unit_result(const DataModels::firing_unit_test_data& test_data,
+                                                       std::int32_t cue, const cue_test_index* index);
+    template <class EntriesAt>
+    static cue_test_helper_firing_cue_result firing_result(
+        const observable_collection<DataModels::cue_remap_entry>* remap_list, std::uint16_t firing_address,
+        std::int32_t cue, show_cue_facts facts, const EntriesAt& entries_at, const cue_test_index* index);
 };
 
 }  // namespace Skorvan

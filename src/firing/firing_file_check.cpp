@@ -59,7 +59,7 @@ std::optional<std::string> firing_file_send_problem(const DataModels::fire_file&
 {
     if (ff.cues()) {
         for (const auto& cue : *ff.cues()) {
-            if (const auto& content = cue->changes()) {
+            if (const auto& content = cue ? cue->changes() : nullptr) {
                 if (auto problem = cue_problem(*content, ff.firing_pulse)) {
                     return problem;
                 }

@@ -64,8 +64,13 @@ std::optional<content_dialog_request> FiringPage::firing_file_install_refusal(co
 
 bool FiringPage::firing_file_install(std::shared_ptr<fire_file> file)
 {
+    // No show is the page without one, as closing leaves it; never while armed or arming.
     if (!file) {
-        return false;
+        if (system_armed_ || arming_) {
+            return false;
+        }
+        firing_file_close();
+        return true;
     }
     if (auto refusal = firing_file_install_refusal(*file)) {
         set_loading(false);

@@ -129,14 +129,18 @@ void FiringPage::script_arm(const script_arm_setup& setup)
         script_final_lift_time_ = -std::numeric_limits<double>::max();
         if (firing_file_->cues()) {
             for (const auto& cue : *firing_file_->cues()) {
-                const auto& c = cue->changes();
-                if (!c || c->material_is_switch) {
+                if (!cue || !cue->changes() || cue->changes()->material_is_switch) {
                     continue;
                 }
-                const double at = cue_fire_time(*c, firing_file_->firing_pulse);
+                const double at = cue_fire_time(*cue->changes(), firing_file_->firing_pulse);
                 script_first_lift_time_ = std::min(script_first_lift_time_, at);
                 script_final_lift_time_ = std::max(script_final_lift_time_, at);
             }
+        }
+        if (script_first_lift_time_ > script_final_lift_time_) {
+            // Nothing lifts: the boxes count down from nothing rather than from the largest double.
+            script_first_lift_time_ = 0.0;
+            script_final_lift_time_ = 0.0;
         }
         script_armed_ = true;
         reading = script_firing_clock_->time_get();

@@ -1,6 +1,7 @@
 #include "firing/test_statistics.h"
 
 #include "devices/cue_test_helper.h"
+#include "devices/cue_test_index.h"
 #include "devices/signal_quality.h"
 
 #include <set>
@@ -63,9 +64,11 @@ test_statistics test_statistics_count(std::span<const std::shared_ptr<DataModels
         }
     }
     counts.firing_units_additional = static_cast<std::int32_t>(unit_addresses.size());
+    // Judging a cue looks the show and the entries up by address: one index for the whole count.
+    const cue_test_index index(fire_file, test_data);
     const auto add_results = [&](std::uint16_t address, bool show_address) {
         for (std::int32_t cue = 0; cue < show_cues_per_address; ++cue) {
-            const auto result = cue_test_helper::result_get(fire_file, remaps, test_data, address, cue);
+            const auto result = cue_test_helper::result_get(index, remaps, address, cue);
             if (show_address && result.is_firing_file_cue) {
                 counts.cues_passed_ff += result.passed;
                 counts.cues_failed_ff += result.failed;

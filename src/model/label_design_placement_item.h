@@ -16,6 +16,8 @@ public:
     label_design_placement_item(const label_design_placement_item&) = default;
     label_design_placement_item& operator=(const label_design_placement_item&) = default;
 
+    friend bool operator==(const label_design_placement_item&, const label_design_placement_item&) = default;
+
     PlacementSurface::placement_item_type type = PlacementSurface::placement_item_type_audio_waveform;
     double left = 0;
     double top = 0;

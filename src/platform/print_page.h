@@ -44,6 +44,9 @@ public:
     // The sheet's element tree for the platform's canvas and print document; null for a sheet that
     // only exists in tests.
     virtual print_element* platform_element() { return nullptr; }
+    // The sheet still waits for content read in the background (the site plan's pictures); the
+    // print document lets such reads finish before it paints the sheet.
+    virtual bool content_pending() const { return false; }
 };
 
 // A hidden area of the host page that holds the sheets of the current job, so they take part in

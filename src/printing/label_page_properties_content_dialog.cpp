@@ -93,6 +93,35 @@ label_page_properties_content_dialog::label_page_properties_content_dialog(const
     labels_per_page_text_ = std::to_string(design.labels_per_page());
 }
 
+std::string_view label_page_properties_content_dialog::error_hint(label_page_field field)
+{
+    switch (field) {
+    case label_page_field::page_width:
+        return "The page width must be a number of at least 1 mm.";
+    case label_page_field::page_height:
+        return "The page height must be a number of at least 1 mm.";
+    case label_page_field::left_margin:
+        return "The left margin must be a number from 0 to the page width.";
+    case label_page_field::top_margin:
+        return "The top margin must be a number from 0 to the page height.";
+    case label_page_field::columns:
+        return "The number of columns must be a whole number of at least 1.";
+    case label_page_field::rows:
+        return "The number of rows must be a whole number of at least 1.";
+    case label_page_field::label_width:
+        return "The label width must be a number from 0 up, and the labels must fit across the page.";
+    case label_page_field::label_height:
+        return "The label height must be a number from 0 up, and the labels must fit down the page.";
+    case label_page_field::label_name:
+        return "The label name must not be empty.";
+    case label_page_field::column_spacing:
+        return "The column spacing must be a number from 0 up, and the labels must fit across the page.";
+    case label_page_field::row_spacing:
+        return "The row spacing must be a number from 0 up, and the labels must fit down the page.";
+    }
+    return {};
+}
+
 std::vector<std::string> label_page_properties_content_dialog::page_size_items()
 {
     std::vector<std::string> items;
@@ -225,12 +254,27 @@ void label_page_properties_content_dialog::page_orientation_radio_button_checked
         return;
     }
     label_page_design& d = page_design_;
+    // Turn the size the boxes show: a custom size typed since the last check would otherwise be
+    // replaced by the one before it.
+    take_page_size_boxes();
     if ((turned == LABEL_PAGE_ORIENTATION_PORTRAIT && d.page_width > d.page_height) ||
         (turned == LABEL_PAGE_ORIENTATION_LANDSCAPE && d.page_height > d.page_width)) {
         std::swap(d.page_width, d.page_height);
     }
+    // Kept even when another box stops the check below, so that turning back turns the page back.
+    d.page_orientation = turned;
     show_page_size();
     validate();
+}
+
+void label_page_properties_content_dialog::take_page_size_boxes()
+{
+    const auto width = DataModels::number_parser::parse_decimal(text(label_page_field::page_width));
+    const auto height = DataModels::number_parser::parse_decimal(text(label_page_field::page_height));
+    if (width && height) {
+        page_design_.page_width = *width;
+        page_design_.page_height = *height;
+    }
 }
 
 void label_page_properties_content_dialog::label_row_column_count_changed()

@@ -72,6 +72,8 @@ public:
     // The user typed into a box; the rows and columns boxes update the labels-per-page line.
     void set_text(label_page_field field, std::string text);
     bool error_visible(label_page_field field) const { return errors_[index(field)]; }
+    // The hint of a box's error mark: what the box must hold.
+    static std::string_view error_hint(label_page_field field);
     const std::string& purpose_text() const { return purpose_text_; }
     const std::string& labels_per_page_text() const { return labels_per_page_text_; }
     bool custom_page_size_panel_visible() const { return custom_panel_visible_; }
@@ -95,6 +97,8 @@ private:
     bool read_number(label_page_field field, double& into);
     bool read_whole_number(label_page_field field, std::int32_t& into);
     void show_page_size();
+    // The page width and height boxes into the working copy, when both read.
+    void take_page_size_boxes();
     void changed() const;
 
     DataModels::label_page_design page_design_;

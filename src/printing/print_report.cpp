@@ -51,6 +51,16 @@ void print_report::unloaded()
     }
 }
 
+bool print_report::content_pending() const
+{
+    for (const auto& body : bodies_) {
+        if (body->content_pending()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 print_element* print_report::platform_element()
 {
     return view_->platform_element();

@@ -35,6 +35,7 @@ public:
     print_body_grid* find_body_grid() override;
     void unloaded() override;
     print_element* platform_element() override;
+    bool content_pending() const override;
 
 private:
     std::unique_ptr<print_report_view_interface> view_;

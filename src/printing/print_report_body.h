@@ -16,6 +16,8 @@ public:
     virtual print_element* body_element() = 0;
     // The page left the live layout: the body lets go of what it shows.
     virtual void print_body_report_unloaded() = 0;
+    // The body still waits for something it shows to arrive (a picture read in the background).
+    virtual bool content_pending() const { return false; }
 };
 
 }  // namespace Skorvan

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 namespace Skorvan {
 namespace {
@@ -33,6 +34,27 @@ std::shared_ptr<DataModels::fire_file> show_on(std::initializer_list<std::pair<s
     }
     return file;
 }
+
+// A page on the rig whose control interface unit allows arming; the tests add the firing units.
+struct page_on_rig {
+    page_on_rig()
+    {
+        // The rig owns its control interface unit; the list only points at it.
+        interface_units.add(
+            std::shared_ptr<DataModels::interface_unit>(rig.ciu.unit.get(), [](DataModels::interface_unit*) {}));
+        auto ciu_status = rig.ciu.sim_unit().status();
+        ciu_status.arm_lock = 1;  // the control unit's key is turned
+        rig.ciu.sim_unit().set_status(ciu_status);
+    }
+
+    firing_rig rig;
+    testing::manual_wait_clock tick_clock;
+    observable_collection<DataModels::interface_unit> interface_units;
+    fsk_timecode_mux fsk{rig.log};
+    smpte_timecode_mux smpte{rig.log};
+    FiringPage page{{rig.log, rig.mux, rig.firing_units, interface_units, fsk, smpte, rig.ui(), rig.dialogs,
+                     tick_clock, rig.monotonic, rig.wall, &rig.audio, nullptr, {}}};
+};
 
 TEST(firing_page_on_rig, until_completion_units_get_only_setup_traffic_then_three_arm_and_one_a_second)
 {
@@ -98,18 +120,10 @@ TEST(firing_page_on_rig, until_completion_units_get_only_setup_traffic_then_thre
 TEST(firing_page_on_rig, a_silent_unit_asks_the_operator_and_the_disarm_queued_behind_its_poll_still_goes_out)
 {
     using namespace std::chrono_literals;
-    firing_rig rig;
-    testing::manual_wait_clock tick_clock;
-    observable_collection<DataModels::interface_unit> interface_units;
-    interface_units.add(std::shared_ptr<DataModels::interface_unit>(rig.ciu.unit.get(), [](DataModels::interface_unit*) {}));
-    fsk_timecode_mux fsk{rig.log};
-    smpte_timecode_mux smpte{rig.log};
-    FiringPage page({rig.log, rig.mux, rig.firing_units, interface_units, fsk, smpte, rig.ui(), rig.dialogs,
-                     tick_clock, rig.monotonic, rig.wall, &rig.audio, nullptr, {}});
+    page_on_rig on;
+    auto& rig = on.rig;
+    auto& page = on.page;
     rig.add_vantor(4, 4);
-    auto ciu_status = rig.ciu.sim_unit().status();
-    ciu_status.arm_lock = 1;
-    rig.ciu.sim_unit().set_status(ciu_status);
     rig.sim_unit(4).set_faults(testing::sim_unit_faults::deaf());
 
     page.on_arm_disarm_button_pressed();
@@ -141,6 +155,64 @@ TEST(firing_page_on_rig, a_silent_unit_asks_the_operator_and_the_disarm_queued_b
     rig.ui().run_until_idle();
     EXPECT_FALSE(page.system_armed());
     EXPECT_FALSE(page.arming());
+}
+
+// A disarm while a unit's schedule goes up: the DISARMs overtake, the units end disarmed, and
+// after the first DISARM no unit gets an ARM or any setup beyond the transaction in flight.
+TEST(firing_page_on_rig, a_disarm_during_the_upload_stops_arming_and_the_units_end_disarmed)
+{
+    page_on_rig on;
+    auto& rig = on.rig;
+    auto& page = on.page;
+    rig.add_vantor(0, 0);
+    rig.add_quellix(1, 1);
+    ASSERT_TRUE(page.firing_file_install(show_on({{0, 0}, {1, 2}})));
+    rig.dialogs.script(content_dialog_result::none);  // "Failed Cues": "Ignore"
+
+    page.on_arm_disarm_button_pressed();
+    const auto is_upload = [](const firing_frame& f) { return f.packet_type == sim_fu_packet::schedule_add; };
+    ASSERT_TRUE(rig.ui().run_until([&] { return rig.frames().count(is_upload) >= 1; }));
+    page.on_arm_disarm_button_pressed();  // while arming: disarms
+    for (int i = 0; i < 20; ++i) {
+        page.tx_timer_handler();
+    }
+    ASSERT_TRUE(rig.barrier());
+    rig.ui().run_until_idle();
+    ASSERT_TRUE(rig.barrier());
+
+    EXPECT_FALSE(page.arming());
+    EXPECT_FALSE(page.system_armed());
+    const auto log = rig.frames();
+    const auto& frames = log.frames();
+    std::size_t first_disarm = frames.size();
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].packet_type == sim_fu_packet::disarm) {
+            first_disarm = i;
+            break;
+        }
+    }
+    ASSERT_LT(first_disarm + 2, frames.size());
+    EXPECT_EQ(frames[first_disarm + 1].packet_type, sim_fu_packet::disarm);
+    EXPECT_EQ(frames[first_disarm + 2].packet_type, sim_fu_packet::disarm);
+    const std::set<std::uint8_t> setup{sim_fu_packet::schedules_clear_all, sim_fu_packet::schedule_add,
+                                       sim_fu_packet::groups};
+    // Only the request the upload had handed over when the disarm came may still go out (its
+    // attempts overtaken by the DISARMs): at most one, and to the unit being set up.
+    std::set<std::pair<std::uint8_t, std::uint16_t>> late;
+    for (std::size_t i = first_disarm; i < frames.size(); ++i) {
+        if (setup.contains(frames[i].packet_type)) {
+            late.emplace(frames[i].packet_type, frames[i].address);
+        }
+    }
+    EXPECT_LE(late.size(), 1U);
+    for (const auto& [type, address] : late) {
+        EXPECT_EQ(address, 0U) << "packet " << int(type);
+    }
+    EXPECT_EQ(log.count(sim_fu_packet::arm), 0U);
+    // The second unit's turn never came.
+    EXPECT_EQ(log.count([&](const firing_frame& f) { return f.address == 1 && setup.contains(f.packet_type); }), 0U);
+    EXPECT_EQ(rig.sim_unit(0).status().app_state, sim_fu_state::disarmed);
+    EXPECT_EQ(rig.sim_unit(1).status().app_state, sim_fu_state::disarmed);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The script clock on the firing page.
 
+#include "firing/firing_page_brushes.h"
+#include "support/fake_timecode_source.h"
 #include "support/firing_page_bench.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace Skorvan {
 namespace {
@@ -132,6 +136,243 @@ TEST_F(script_clock, disarming_ends_script_firing_without_its_arm)
     const auto types = bench.types();
     EXPECT_EQ(std::count(types.begin() + static_cast<std::ptrdiff_t>(before), types.end(), COMMS_PACKET_TYPE_ARM), 0);
     EXPECT_EQ(std::count(types.begin() + static_cast<std::ptrdiff_t>(before), types.end(), COMMS_PACKET_TYPE_DISARM), 5);
+}
+
+TEST_F(script_clock, the_tick_posts_the_show_clock_high_its_clock_change_normal_and_the_wall_clocks_low)
+{
+    bench.page->script_arm({});  // starts at once; the show's pause points stand at 5 s and 30 s
+    bench.tick();
+    ASSERT_EQ(bench.view.tooltips["script_pause_resume_button"], "Pause script firing");
+    bench.monotonic.advance(6s);  // the clock stops at 5 s: a change of its own
+    bench.view.texts["script_clock_textbox"] = "before";
+    bench.view.texts["time_now_textbox"] = "before";
+    struct seen {
+        std::string show_clock, wall_clock, pause_tooltip;
+    };
+    seen at_normal;
+    seen at_low;
+    const auto look = [this](seen& into) {
+        return [this, &into] {
+            into = {bench.view.texts["script_clock_textbox"], bench.view.texts["time_now_textbox"],
+                    bench.view.tooltips["script_pause_resume_button"]};
+        };
+    };
+    // Posted before the tick: each runs after the tick's work of a higher priority only.
+    bench.ui.post(ui_dispatcher::priority::normal, look(at_normal));
+    bench.ui.post(ui_dispatcher::priority::low, look(at_low));
+    bench.page->tx_timer_handler();
+    bench.ui.run_until_idle();
+    EXPECT_EQ(at_normal.show_clock, "0005.000");
+    EXPECT_EQ(at_normal.pause_tooltip, "Pause script firing");
+    EXPECT_EQ(at_normal.wall_clock, "before");
+    EXPECT_EQ(at_low.pause_tooltip, "Resume script firing");
+    EXPECT_EQ(at_low.wall_clock, "before");
+    EXPECT_NE(bench.view.texts["time_now_textbox"], "before");
+}
+
+// A timecode interface unit registered with both timecode clocks of a bench for as long as it lives.
+struct timecode_unit {
+    explicit timecode_unit(firing_page_bench& on) : bench(on)
+    {
+        bench.fsk.add_fsk_timecode_interface(source);
+        bench.smpte.add_smpte_timecode_interface(source);
+    }
+    ~timecode_unit()
+    {
+        bench.fsk.remove_fsk_timecode_interface(source);
+        bench.smpte.remove_smpte_timecode_interface(source);
+    }
+    timecode_unit(const timecode_unit&) = delete;
+    timecode_unit& operator=(const timecode_unit&) = delete;
+
+    firing_page_bench& bench;
+    testing::fake_timecode_source source{0x51, bench.monotonic};
+};
+
+struct timecode_case {
+    const char* name;
+    std::vector<testing::fake_timecode_source::report> reports;  // in order; none: no source
+    std::uint32_t colour;
+};
+
+void PrintTo(const timecode_case& c, std::ostream* os) { *os << c.name; }
+
+class timecode_boxes : public ::testing::TestWithParam<timecode_case> {};
+
+TEST_P(timecode_boxes, show_the_best_snapshot_coloured_by_its_quality_and_validity)
+{
+    const auto& c = GetParam();
+    firing_page_bench bench;
+    ASSERT_TRUE(bench.page->firing_file_install(show_with_pause_points({})));
+    bench.view.set_foreground("fsk_timecode_clock_textbox", firing_page_brushes::gray);
+    bench.view.set_foreground("smpte_timecode_clock_textbox", firing_page_brushes::gray);
+    std::optional<timecode_unit> unit;
+    if (!c.reports.empty()) {
+        bench.fsk.set_ff_id(77);
+        unit.emplace(bench);
+    }
+    for (const auto& report : c.reports) {
+        unit->source.set(report);
+        bench.monotonic.advance(100ms);
+    }
+    bench.tick();
+    EXPECT_EQ(bench.view.foreground("fsk_timecode_clock_textbox"), c.colour);
+    EXPECT_EQ(bench.view.foreground("smpte_timecode_clock_textbox"), c.colour);
+    if (c.reports.empty()) {
+        EXPECT_EQ(bench.view.texts["fsk_timecode_clock_textbox"], "----.---");
+        EXPECT_EQ(bench.view.texts["smpte_timecode_clock_textbox"], "--:--:--.----");
+    } else {
+        EXPECT_EQ(bench.view.texts["fsk_timecode_clock_textbox"], bench.fsk.timecode_snapshot_get()->to_string());
+        EXPECT_EQ(bench.view.texts["smpte_timecode_clock_textbox"], bench.smpte.timecode_snapshot_get()->to_string());
+    }
+}
+
+using report = testing::fake_timecode_source::report;
+constexpr report valid{.time = 12.0, .quality = 100.0, .ff_id = 77};
+constexpr report strong{.time = 12.0, .quality = 150.0, .ff_id = 77};
+constexpr report lost{.time = 12.0, .quality = 100.0, .time_valid = false, .ff_id = 77};
+constexpr report lost_strong{.time = 12.0, .quality = 120.0, .time_valid = false, .ff_id = 77};
+
+INSTANTIATE_TEST_SUITE_P(
+    firing_page, timecode_boxes,
+    ::testing::Values(timecode_case{"no_timecode_is_black_dashes", {}, firing_page_brushes::black},
+                      timecode_case{"valid_timecode_is_black", {valid}, firing_page_brushes::black},
+                      timecode_case{"a_quality_above_100_is_blue", {strong}, firing_page_brushes::blue},
+                      timecode_case{"timecode_lost_after_running_is_orange", {valid, lost}, firing_page_brushes::orange},
+                      timecode_case{"quality_wins_over_a_loss", {valid, lost_strong}, firing_page_brushes::blue}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(timecode_boxes_without_a_show, keep_their_last_texts)
+{
+    firing_page_bench bench;
+    timecode_unit unit(bench);
+    unit.source.set(valid);
+    bench.view.texts["fsk_timecode_clock_textbox"] = "kept";
+    bench.view.texts["smpte_timecode_clock_textbox"] = "kept";
+    bench.tick();
+    EXPECT_EQ(bench.view.texts["fsk_timecode_clock_textbox"], "kept");
+    EXPECT_EQ(bench.view.texts["smpte_timecode_clock_textbox"], "kept");
+}
+
+TEST_F(script_clock, a_timecode_loss_and_its_return_reach_the_units_only_as_three_arm)
+{
+    timecode_unit timecode(bench);
+    auto& unit = timecode.source;
+    script_arm_setup setup;
+    setup.clock_type = SCRIPT_ARM_CLOCK_TYPE_FSK;
+    setup.fsk_start_on_timecode = true;
+    setup.fsk_pause_on_timecode_loss = true;
+    setup.fsk_resume_on_timecode_presence = true;
+    bench.page->script_arm(setup);
+    bench.tick();  // the setup's clock change
+    const auto sent_after = [this](std::size_t from) {
+        const auto all = bench.frames();
+        return std::vector(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+    };
+    const auto only_three_arm = [](const std::vector<testing::recorded_tx>& frames) {
+        ASSERT_EQ(frames.size(), 3U);
+        for (const auto& frame : frames) {
+            EXPECT_EQ(frame.packet_type, COMMS_PACKET_TYPE_ARM);
+        }
+    };
+    const auto script_ms = [](const testing::recorded_tx& arm) {
+        return comms_constants::comms_data_read_u32be(arm.payload, 13);
+    };
+
+    auto from = bench.frames().size();
+    unit.set(report{.time = 1.0, .ff_id = 77, .last_carrier_change_ms = 0});
+    bench.tick();  // timecode comes: the clock starts itself
+    only_three_arm(sent_after(from));
+    ASSERT_GT(bench.fsk.time_get().rate, 0.0);
+
+    bench.monotonic.advance(500ms);
+    from = bench.frames().size();
+    unit.set(report{.time = 1.5, .time_valid = false, .ff_id = 77, .time_update_ms = 500, .last_carrier_change_ms = 500});
+    bench.tick();  // lost: the clock stops at a pause point of its own
+    const auto at_loss = sent_after(from);
+    only_three_arm(at_loss);
+    EXPECT_EQ(bench.fsk.time_get().rate, 0.0);
+    EXPECT_EQ(at_loss.back().payload[12], 3);  // clock and the loss's pending pause point
+    bench.monotonic.advance(300ms);
+    from = bench.frames().size();
+    bench.tick(2);
+    EXPECT_TRUE(sent_after(from).empty());  // standing: nothing until the next change
+
+    from = bench.frames().size();
+    unit.set(report{.time = 2.0, .ff_id = 77, .time_update_ms = 800, .last_carrier_change_ms = 800});
+    bench.tick();  // back: the clock resumes itself
+    const auto at_return = sent_after(from);
+    only_three_arm(at_return);
+    EXPECT_GT(bench.fsk.time_get().rate, 0.0);
+    EXPECT_GE(script_ms(at_return.back()), script_ms(at_loss.back()));
+}
+
+TEST_F(script_clock, the_setup_arms_carry_the_setup_reading_and_later_arms_the_time_they_go_out)
+{
+    bench.path.hold();
+    bench.mux.txAsync(0x3FD, COMMS_PACKET_TYPE_STATUS_GET, {}, false, 0, 1, true);  // holds the worker
+    ASSERT_TRUE(bench.path.wait_until_held());
+    bench.page->script_arm({});  // starts at once, at 0
+    bench.monotonic.advance(250ms);
+    bench.page->send_arm_command({});
+    bench.path.release();
+    std::vector<std::uint32_t> script_times;
+    for (const auto& frame : bench.frames()) {
+        if (frame.packet_type == COMMS_PACKET_TYPE_ARM && frame.payload[12] != 0) {
+            script_times.push_back(comms_constants::comms_data_read_u32be(frame.payload, 13));
+        }
+    }
+    EXPECT_EQ(script_times, (std::vector<std::uint32_t>{0, 0, 0, 250}));
+}
+
+TEST_F(script_clock, a_setup_dialog_answered_after_a_disarm_sets_nothing_up)
+{
+    completion_source<std::optional<script_arm_setup>> answer;
+    bench.script_prompt = [&answer] { return answer.get_completion(); };
+    bench.page->on_script_arm_disarm_button_pressed();
+    bench.ui.run_until_idle();
+    bench.page->system_disarm();
+    const auto before = bench.frames().size();
+    answer.set_value(script_arm_setup{});
+    bench.ui.run_until_idle();
+    bench.tick(20);
+    EXPECT_FALSE(bench.page->script_armed());
+    const auto types = bench.types();
+    EXPECT_EQ(std::count(types.begin() + static_cast<std::ptrdiff_t>(before), types.end(), COMMS_PACKET_TYPE_ARM), 0);
+}
+
+TEST(script_clock_without_a_show, script_firing_is_not_set_up)
+{
+    firing_page_bench bench;
+    bench.add_control_unit();
+    bench.add_unit(0, 0);
+    bench.arm();
+    const auto arms = bench.count(COMMS_PACKET_TYPE_ARM);
+    bench.page->script_arm({});
+    EXPECT_FALSE(bench.page->script_armed());
+    EXPECT_EQ(bench.count(COMMS_PACKET_TYPE_ARM), arms);
+}
+
+TEST(script_clock_without_a_lift, the_lift_boxes_read_zero)
+{
+    auto only_switch = show_with_pause_points({});
+    only_switch->cues()->items()[0]->changes()->material_is_switch = true;
+    auto no_cue = show_with_pause_points({});
+    no_cue->cues()->clear();
+    no_cue->cues()->add(nullptr);
+    for (const auto& show : {only_switch, no_cue}) {
+        firing_page_bench bench;
+        bench.add_control_unit();
+        bench.add_unit(0, 0, true);
+        ASSERT_TRUE(bench.page->firing_file_install(show));
+        bench.arm();
+        bench.page->script_arm({});  // starts at once
+        ASSERT_TRUE(bench.page->script_armed());
+        bench.monotonic.advance(2s);
+        bench.tick();
+        EXPECT_EQ(bench.view.texts["first_lift_in_textbox"], "0000.000");
+        EXPECT_EQ(bench.view.texts["final_lift_in_textbox"], "0000.000");
+    }
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <tuple>
+
 namespace Skorvan {
 namespace {
 
@@ -235,6 +238,84 @@ TEST_F(statistics_fixture, addresses_count_once_and_batteries_that_never_ran_fai
     // The cue on address 4 has no unit: it fails.
     EXPECT_GE(counts.cues_failed_ff, 1);
 }
+
+struct cue_count_case {
+    const char* name;
+    std::vector<std::pair<std::uint16_t, std::int32_t>> show_cues;  // firing address, cue
+    bool switch_material;
+    std::vector<std::uint16_t> unit_addresses;  // unit i has unit address i
+    std::vector<std::tuple<std::size_t, std::int32_t, cue_test_result_flags>> results;  // unit, cue, flags
+    std::vector<std::array<std::int32_t, 4>> remaps;  // from address, cue, to address, cue
+    std::vector<std::pair<std::uint16_t, std::int32_t>> ignores;  // unit address, cue
+    std::array<std::int32_t, 4> expected;  // passed ff, failed ff, passed additional, failed additional
+};
+
+void PrintTo(const cue_count_case& c, std::ostream* os) { *os << c.name; }
+
+class cue_count_table : public statistics_fixture, public ::testing::WithParamInterface<cue_count_case> {};
+
+TEST_P(cue_count_table, counts_each_show_cue_once_over_its_units)
+{
+    const auto& c = GetParam();
+    for (const auto& [address, cue] : c.show_cues) {
+        auto added = show_cue(address, cue);
+        added->changes()->material_is_switch = c.switch_material;
+        show->cues()->add(added);
+    }
+    std::vector<std::shared_ptr<DataModels::firing_unit>> units;
+    const auto ignores = std::make_shared<observable_collection<DataModels::cue_ignore_entry>>();
+    for (std::size_t i = 0; i < c.unit_addresses.size(); ++i) {
+        auto data = entry(static_cast<std::uint16_t>(i), c.unit_addresses[i]);
+        data->cue_ignore_list = ignores;
+        units.push_back(data->firing_unit_state);
+    }
+    for (const auto& [unit, cue, flags] : c.results) {
+        std::vector<cue_test_result> values;
+        for (const auto& held : units[unit]->cue_test_results()) {
+            values.push_back(*held);
+        }
+        values[static_cast<std::size_t>(cue)] = cue_test_result(flags, 4.7);
+        units[unit]->set_cue_test_results(values);
+    }
+    for (const auto& r : c.remaps) {
+        remaps->add(testing::make_cue_remap(static_cast<std::uint16_t>(r[0]), r[1], static_cast<std::uint16_t>(r[2]), r[3]));
+    }
+    for (const auto& [unit_address, cue] : c.ignores) {
+        ignores->add(std::make_shared<DataModels::cue_ignore_entry>(unit_address, cue));
+    }
+    const auto counts = test_statistics_count(entries, show.get(), remaps.get());
+    EXPECT_EQ((std::array{counts.cues_passed_ff, counts.cues_failed_ff, counts.cues_passed_additional,
+                          counts.cues_failed_additional}),
+              c.expected);
+}
+
+constexpr auto ok = CUE_TEST_RESULT_FLAG_OK;
+
+INSTANTIATE_TEST_SUITE_P(
+    firing_page, cue_count_table,
+    ::testing::Values(
+        cue_count_case{"a_good_show_cue_passes", {{0, 0}}, false, {0}, {{0, 0, ok}}, {}, {}, {1, 0, 0, 0}},
+        cue_count_case{"an_untested_show_cue_fails", {{0, 0}}, false, {0}, {}, {}, {}, {0, 1, 0, 0}},
+        cue_count_case{"a_show_cue_without_a_unit_fails", {{4, 0}}, false, {}, {}, {}, {}, {0, 1, 0, 0}},
+        cue_count_case{"two_show_cues_on_one_place_count_once", {{0, 0}, {0, 0}}, false, {0}, {{0, 0, ok}}, {}, {},
+                       {1, 0, 0, 0}},
+        cue_count_case{"a_good_cue_outside_the_show_is_additional", {}, false, {7}, {{0, 3, ok}}, {}, {},
+                       {0, 0, 1, 0}},
+        cue_count_case{"a_bad_cue_outside_the_show_counts_nothing", {{0, 0}}, false, {0},
+                       {{0, 0, ok}, {0, 5, CUE_TEST_RESULT_FLAG_HIGH}}, {}, {}, {1, 0, 0, 0}},
+        cue_count_case{"a_stuck_cue_outside_the_show_fails_as_additional", {}, false, {7},
+                       {{0, 3, CUE_TEST_RESULT_FLAG_STUCK_OFF}}, {}, {}, {0, 0, 0, 1}},
+        cue_count_case{"one_failing_unit_fails_the_show_cue", {{0, 0}}, false, {0, 0},
+                       {{0, 0, ok}, {1, 0, CUE_TEST_RESULT_FLAG_STUCK_OFF}}, {}, {}, {0, 1, 0, 0}},
+        cue_count_case{"a_remapped_show_cue_is_judged_at_its_target", {{0, 0}}, false, {0, 1}, {{1, 2, ok}},
+                       {{0, 0, 1, 2}}, {}, {1, 0, 0, 0}},
+        cue_count_case{"a_show_cue_remapped_to_nobody_fails", {{0, 0}}, false, {0}, {{0, 0, ok}}, {{0, 0, 5, 0}}, {},
+                       {0, 1, 0, 0}},
+        cue_count_case{"a_nothing_connected_remap_target_fails_as_additional", {}, false, {0, 1}, {}, {{0, 3, 1, 2}},
+                       {}, {0, 0, 0, 1}},
+        cue_count_case{"an_ignored_show_cue_passes", {{0, 0}}, false, {0}, {}, {}, {{0, 0}}, {1, 0, 0, 0}},
+        cue_count_case{"a_switch_cue_passes_untested", {{0, 0}}, true, {0}, {}, {}, {}, {1, 0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Skorvan

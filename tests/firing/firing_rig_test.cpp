@@ -143,8 +143,9 @@ TEST_F(firing_rig_test, a_repeated_transmission_adds_its_entries_once)
 
 TEST_F(firing_rig_test, manual_broadcasts_are_recorded_once_and_join_armed_schedules_for_their_address)
 {
-    broadcast_packet(COMMS_PACKET_TYPE_ARM, byte_vector(21, 0));
+    // Locked before the ARM goes out, or the broadcast can reach unit 2 first and arm it.
     rig.sim_unit(2).modify_status([](auto& s) { s.arm_lock = 1; });  // stays disarmed
+    broadcast_packet(COMMS_PACKET_TYPE_ARM, byte_vector(21, 0));
     const auto manual = entries({{1, 10, 0x1, 900, 0, 0, 50}, {1, 20, 0x1, 900, 0, 0, 50}, {1, broadcast, 0x8, 900, 2, 0, 0}});
     broadcast_packet(COMMS_PACKET_TYPE_SCHEDULE_ADD, manual, 3);
     ASSERT_TRUE(rig.barrier());

@@ -6,11 +6,13 @@
 #include "placement_surface/site_plan_setup_dialog.h"
 #include "placement_surface/text_placement_item_setup_dialog.h"
 #include "support/scripted_file_picker_service.h"
+#include "support/scripted_logic_dialog_service.h"
 #include "support/scripted_picture_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -272,6 +274,36 @@ TEST_F(picture_dialogs, site_plan_setup_checks_and_picture)
     pictures.answer_all();
     EXPECT_EQ(d->image_file, std::filesystem::path("/pics/tall.png"));
     EXPECT_TRUE(d->button_pressed(logic_dialog_result::close));
+}
+
+}  // namespace
+}  // namespace Skorvan
+
+namespace Skorvan {
+namespace {
+
+// The script page opens its dialogs through the logic dialog service and awaits how they close;
+// the scripted service types into the logic as a user would.
+TEST(site_plan_dialog_service, a_refused_confirm_keeps_the_dialog_open_until_the_user_mends_the_field)
+{
+    testing::scripted_picture_reader pictures;
+    testing::scripted_file_picker_service picker;
+    testing::scripted_logic_dialog_service dialogs;
+    site_plan_setup_dialog setup(100, 60, 10, 10, std::nullopt, pictures, picker);
+    dialogs.script<site_plan_setup_dialog>([](site_plan_setup_dialog& d) {
+        d.set_text("length_textbox", "0");
+        return logic_dialog_result::primary;
+    });
+    dialogs.script<site_plan_setup_dialog>([](site_plan_setup_dialog& d) {
+        d.set_text("length_textbox", "80");
+        return logic_dialog_result::primary;
+    });
+    std::optional<logic_dialog_result> closed;
+    dialogs.show(setup, [&](logic_dialog_result result) { closed = result; });
+
+    EXPECT_EQ(dialogs.refused_presses(), 1U);
+    EXPECT_EQ(closed, logic_dialog_result::primary);
+    EXPECT_EQ(setup.length, 80);
 }
 
 }  // namespace

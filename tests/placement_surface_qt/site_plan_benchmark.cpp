@@ -1,6 +1,6 @@
 // The site plan at show size: 5,000 items on a 500 x 500 m plan at 1920 x 1080 pixels (rectangles,
 // ellipses, lines, 500 texts, 200 position markers, the grid) over a 4000 x 3000 background
-// picture.
+// picture, which the painter keeps at the view's scale.
 
 #include "model/position.h"
 #include "placement_surface/ellipse_placement_item.h"
@@ -87,11 +87,11 @@ struct site_scene {
         for (int i = 0; i < text_count; ++i) {
             shown<text_placement_item>()->activate((i * 41) % 470, (i * 29) % 490, 30, 4, "",
                                                    placement_item_z_order::dynamic, true, "DejaVu Sans", 3, red, 400,
-                                                   0, 0, 1, 1, "Launch area " + std::to_string(i));
+                                                   0, 0, 1, 1, std::string("Launch area ").append(std::to_string(i)));
         }
         for (int i = 0; i < marker_count; ++i) {
             auto p = std::make_shared<DataModels::position>();
-            p->set_position_name("P" + std::to_string(i));
+            p->set_position_name(std::string("P").append(std::to_string(i)));
             positions.push_back(p);
             shown<position_placement_item>()->activate((i * 23) % 490, (i * 31) % 490, 3, 5, true, p, red, true);
         }
@@ -154,6 +154,22 @@ void site_rescale(benchmark::State& state)
     }
 }
 BENCHMARK(site_rescale)->Unit(benchmark::kMillisecond);
+
+// A zoom step as the user sees it: the layout at the new scale and its first frame, which makes
+// the background's copy at the view's scale again.
+void site_zoom_frame(benchmark::State& state)
+{
+    auto& s = scene();
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    bool in = false;
+    for (auto _ : state) {
+        in = !in;
+        const double width = in ? site * 0.9 : site;
+        s.surface.set_visibility(0, 0, width, width * 1080.0 / 1920.0);
+        s.paint(image);
+    }
+}
+BENCHMARK(site_zoom_frame)->Unit(benchmark::kMillisecond);
 
 void site_hit_test(benchmark::State& state)
 {

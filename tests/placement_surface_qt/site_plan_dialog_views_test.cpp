@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 namespace Skorvan {
 namespace {
@@ -124,6 +125,29 @@ TEST_F(site_plan_dialog_views, a_picked_picture_fills_the_preview_and_logic_chan
     text.tag_pressed(0);
     EXPECT_EQ(child<QLineEdit>(text_view, "text_edit_box")->text(), QStringLiteral("Gate[[T]]"));
     EXPECT_EQ(child<QListWidget>(text_view, "font_weight_list")->currentRow(), 7);  // Normal
+}
+
+// The script page shows each dialog through the Qt logic dialog service, which draws it with the
+// view registered for its kind and reports how it closed.
+TEST_F(site_plan_dialog_views, the_registered_views_open_through_the_logic_dialog_service)
+{
+    qt_logic_dialog_service dialogs(nullptr);
+    register_site_plan_dialog_views(dialogs);
+    site_plan_setup_dialog setup(100, 60, 10, 10, std::nullopt, pictures, picker);
+    std::optional<logic_dialog_result> closed;
+    dialogs.show(setup, [&](logic_dialog_result result) { closed = result; });
+
+    auto* view = dynamic_cast<qt_site_plan_setup_dialog_view*>(dialogs.open_dialog());
+    ASSERT_NE(view, nullptr);
+    child<QLineEdit>(*view, "length_textbox")->setText("0");
+    Q_EMIT child<QLineEdit>(*view, "length_textbox")->textEdited("0");
+    view->press(logic_dialog_result::primary);
+    EXPECT_FALSE(closed.has_value()) << "a refused Confirm keeps the dialog open";
+    EXPECT_TRUE(view->isVisible());
+
+    view->press(logic_dialog_result::close);
+    EXPECT_EQ(closed, logic_dialog_result::close);
+    EXPECT_EQ(setup.length, 60) << "cancelled: nothing taken";
 }
 
 }  // namespace

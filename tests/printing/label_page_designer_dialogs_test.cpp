@@ -92,6 +92,30 @@ TEST(label_page_designer_dialogs_test, choosing_a_size_and_turning_the_page_set_
     EXPECT_TRUE(properties.error_visible(field::label_width));
 }
 
+TEST(label_page_designer_dialogs_test, turning_the_page_turns_the_size_the_boxes_show)
+{
+    // A custom size typed since the last check is the one turned.
+    dialog custom(landscape_a4());
+    custom.select_page_size(5);
+    custom.set_text(field::page_width, "400");
+    custom.set_text(field::page_height, "250");
+    custom.check_portrait();
+    EXPECT_EQ(custom.text(field::page_width), "250");
+    EXPECT_EQ(custom.text(field::page_height), "400");
+    EXPECT_EQ(custom.page_design().page_width, 250.0);
+
+    // A box that stops the check does not stop the page from turning back.
+    dialog stopped(landscape_a4());
+    stopped.set_text(field::top_margin, "ten");
+    stopped.check_portrait();
+    EXPECT_EQ(stopped.text(field::page_width), "210");
+    EXPECT_TRUE(stopped.error_visible(field::top_margin));
+    stopped.check_landscape();
+    EXPECT_EQ(stopped.text(field::page_width), "297");
+    EXPECT_EQ(stopped.text(field::page_height), "210");
+    EXPECT_EQ(stopped.page_design().page_orientation, LABEL_PAGE_ORIENTATION_LANDSCAPE);
+}
+
 TEST(label_page_designer_dialogs_test, the_labels_per_page_line_follows_the_rows_and_columns_boxes)
 {
     dialog properties(landscape_a4());
@@ -161,6 +185,17 @@ TEST(label_page_designer_dialogs_test, the_purpose_chooser_reports_the_button_pr
     EXPECT_EQ(chooser.result(), LABEL_PAGE_PURPOSE_FIRING_UNIT);
     chooser.position_button_pressed();
     EXPECT_EQ(chooser.result(), LABEL_PAGE_PURPOSE_POSITION);
+}
+
+TEST(label_page_designer_dialogs_test, each_purpose_button_of_the_layout_chooses_its_own_purpose)
+{
+    for (const label_page_purpose_button& button : label_page_purpose_buttons) {
+        SCOPED_TRACE(button.name);
+        label_page_design_options_content_dialog chooser;
+        button.pressed(chooser);
+        EXPECT_EQ(chooser.result(), button.purpose);
+        EXPECT_NE(chooser.result(), LABEL_PAGE_PURPOSE_NONE);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // Report page elements for tests of the report frame, the bodies and the report paging: each
 // view keeps what it was told to show; the body's grid has the geometry the test gives it.
 
+#include "printing/print_body_site_plan_view_interface.h"
 #include "printing/print_body_view_interface.h"
 #include "printing/print_report_view_factory.h"
 #include "printing/print_report_view_interface.h"
@@ -59,6 +60,30 @@ public:
     int bodies_added = 0;
 };
 
+// The printed site plan's elements: the test plays the grid's size changes.
+class recording_site_plan_view final : public print_body_site_plan_view_interface {
+public:
+    void set_grid_size_changed(size_handler handler) override { grid_size_changed = std::move(handler); }
+    void set_canvas_size(double w, double h) override
+    {
+        canvas_width = w;
+        canvas_height = h;
+    }
+    print_element* platform_element() override { return nullptr; }
+
+    // The grid was given this room, as the page's layout does.
+    void grid_resized(double w, double h) const
+    {
+        if (grid_size_changed) {
+            grid_size_changed(w, h);
+        }
+    }
+
+    size_handler grid_size_changed;
+    double canvas_width = -1;
+    double canvas_height = -1;
+};
+
 // Remembers every view it made, in order; the views live as long as their pages.
 class recording_report_view_factory final : public print_report_view_factory {
 public:
@@ -76,8 +101,16 @@ public:
         return view;
     }
 
+    std::unique_ptr<print_body_site_plan_view_interface> make_site_plan_view(PlacementSurface::surface_canvas&) override
+    {
+        auto view = std::make_unique<recording_site_plan_view>();
+        site_plan_views.push_back(view.get());
+        return view;
+    }
+
     grid_geometry geometry;
     std::vector<recording_report_view*> report_views;
+    std::vector<recording_site_plan_view*> site_plan_views;
     std::vector<recording_body_view*> body_views;
 };
 

@@ -4,12 +4,14 @@
 //     xvfb-run -s "-screen 0 1280x800x24" printing_label_grab out_dir
 //
 // It writes label_dialog.png, label_dialog_refused.png, wiring_sheet.png and the label page
-// designer's page_properties.png (with a refused top margin).
+// designer's page_properties.png (with a refused top margin), page_properties_custom.png (a
+// custom size, landscape) and purpose_chooser.png.
 
 #include "model/application_settings_utils.h"
 #include "model/wiring_connection.h"
 #include "platform/qt/qt_print_element.h"
 #include "printing/avery_page_l7654.h"
+#include "printing/qt/qt_label_page_design_options_dialog_view.h"
 #include "printing/qt/qt_label_page_properties_dialog_view.h"
 #include "printing/qt/qt_label_view_factory.h"
 #include "printing/qt/qt_print_label_content_dialog_view.h"
@@ -106,5 +108,15 @@ int main(int argc, char** argv)
     properties.set_text(label_page_field::top_margin, "ten");
     properties_view.accept();
     save(properties_view, out_dir + "/page_properties.png");
+    properties.set_text(label_page_field::top_margin, "13");
+    properties.select_page_size(label_page_properties_content_dialog::page_sizes.size());
+    properties.check_landscape();
+    save(properties_view, out_dir + "/page_properties_custom.png");
+    properties_view.hide();
+
+    label_page_design_options_content_dialog chooser;
+    qt_label_page_design_options_dialog_view chooser_view(chooser, nullptr);
+    chooser_view.show();
+    save(chooser_view, out_dir + "/purpose_chooser.png");
     return 0;
 }

@@ -8,18 +8,21 @@
 #include "printing/avery_page_l7654.h"
 #include "printing/position_al_j8165.h"
 #include "printing/qt/qt_label_view_factory.h"
+#include "printing/qt/qt_label_page_design_options_dialog_view.h"
 #include "printing/qt/qt_label_page_properties_dialog_view.h"
 #include "printing/qt/qt_print_label_content_dialog_view.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <memory>
+#include <optional>
 
 namespace Skorvan {
 namespace {
@@ -152,6 +155,53 @@ TEST_F(label_views_test, the_page_properties_dialog_shows_its_logic_and_stays_op
     EXPECT_EQ(view.result(), static_cast<int>(logic_dialog_result::primary));
     EXPECT_TRUE(top_mark->isHidden());
     EXPECT_EQ(logic.page_design().top_margin, 5.0);
+}
+
+TEST_F(label_views_test, the_purpose_chooser_shows_one_button_per_purpose_and_a_click_chooses_and_closes)
+{
+    struct row {
+        const char* button;
+        const char* caption;
+        DataModels::label_page_purpose chosen;
+    };
+    const row rows[] = {
+        {"firing_unit_button", "Firing unit", DataModels::LABEL_PAGE_PURPOSE_FIRING_UNIT},
+        {"material_position_button", "Material position", DataModels::LABEL_PAGE_PURPOSE_MATERIAL_POSITION},
+        {"position_button", "Position", DataModels::LABEL_PAGE_PURPOSE_POSITION},
+        {"cue_wiring_button", "Cue wiring", DataModels::LABEL_PAGE_PURPOSE_CUE_WIRING},
+        {"secondary_button", "Cancel", DataModels::LABEL_PAGE_PURPOSE_NONE},
+    };
+    QWidget window;
+    qt_logic_dialog_service dialogs(&window);
+    dialogs.register_view<label_page_design_options_content_dialog, qt_label_page_design_options_dialog_view>();
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.button);
+        label_page_design_options_content_dialog chooser;
+        std::optional<logic_dialog_result> closed;
+        dialogs.show(chooser, [&](logic_dialog_result result) { closed = result; });
+        QDialog* view = dialogs.open_dialog();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->windowTitle(), "Label page purpose");
+
+        // The buttons stand in the dialog's order, the purposes first.
+        QStringList order;
+        for (auto* button : view->findChildren<QPushButton*>()) {
+            order.append(button->objectName());
+        }
+        EXPECT_EQ(order, (QStringList{"firing_unit_button", "material_position_button", "position_button",
+                                      "cue_wiring_button", "secondary_button"}));
+
+        auto* button = view->findChild<QPushButton*>(r.button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), r.caption);
+        button->click();
+        testing::process_posted_events();
+        EXPECT_EQ(chooser.result(), r.chosen);
+        ASSERT_TRUE(closed.has_value());
+        EXPECT_EQ(*closed, r.chosen == DataModels::LABEL_PAGE_PURPOSE_NONE ? logic_dialog_result::secondary
+                                                                           : logic_dialog_result::dismissed);
+        EXPECT_EQ(dialogs.open_dialog(), nullptr);
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace Skorvan::testing {
 
@@ -88,7 +89,10 @@ struct brannock_rig {
     template <class T>
     typename completion<T>::value_type run(completion<T> pending)
     {
-        EXPECT_TRUE(ui.run_until([&] { return pending.ready(); })) << "operation never finished";
+        if (!ui.run_until([&] { return pending.ready(); })) {
+            // Waiting on it would hang the test until ctest kills it, hiding which step stuck.
+            throw std::runtime_error("operation never finished");
+        }
         return pending.wait();
     }
 

@@ -3,7 +3,8 @@
 // A firing page on fakes: scripted firing and interface units, a manual UI thread, scripted
 // dialogs, manual clocks, and a real firing-unit multiplexer whose only transmit path records
 // every broadcast (and can hold the worker). The tick's timer runs on a clock that never moves:
-// tests call `page.tx_timer_handler()` themselves, one tick at a time.
+// tests call `page.tx_timer_handler()` themselves, one tick at a time. The timecode clocks run on
+// the manual clocks and poll their sources only when a test calls `poll_once`.
 //
 //     firing_page_bench bench;
 //     auto unit = bench.add_unit(0, 0);
@@ -73,8 +74,12 @@ struct firing_page_bench {
         mux.add_tx_interface(path);
         page = std::make_unique<FiringPage>(firing_page_services{
             log, mux, firing_units, interface_units, fsk, smpte, ui, dialogs, tick_clock, monotonic, wall, &audio,
-            display, [this]() { return completion<std::optional<script_arm_setup>>::from_value(script_setup); }, &pickers,
-            &background});
+            display,
+            [this]() {
+                return script_prompt ? script_prompt()
+                                     : completion<std::optional<script_arm_setup>>::from_value(script_setup);
+            },
+            &pickers, &background});
         page->attach_view(&view);
         // Units are followed from the page's construction on: the first addition makes entries.
     }
@@ -162,13 +167,24 @@ struct firing_page_bench {
     fake_audio_device audio;
     observable_collection<DataModels::firing_unit> firing_units;
     observable_collection<DataModels::interface_unit> interface_units;
-    fsk_timecode_mux fsk{log};
-    smpte_timecode_mux smpte{log};
-    std::optional<script_arm_setup> script_setup;
+    // The timecode clocks read the manual clocks and poll only when a test calls poll_once.
+    fsk_timecode_mux fsk{log, manual_timecode_options()};
+    smpte_timecode_mux smpte{log, manual_timecode_options()};
+    std::optional<script_arm_setup> script_setup;  // what the setup dialog answers at once
+    script_arm_setup_prompt script_prompt;          // when set, the setup dialog instead
     recording_firing_page_view view;
     std::unique_ptr<FiringPage> page;
 
 private:
+    timecode_clock_options manual_timecode_options() const
+    {
+        timecode_clock_options options;
+        options.monotonic = &monotonic;
+        options.wall = &wall;
+        options.start_poller = false;
+        return options;
+    }
+
     std::size_t markers_ = 0;
 };
 

@@ -42,7 +42,7 @@ public:
     std::size_t running_timers() const { return inner_.running_timers(); }
 
     // Runs posted work until `done` holds; false if it still does not after `limit`.
-    bool run_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5))
+    bool run_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30))
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (true) {

@@ -10,6 +10,12 @@
 //     ... arm ...
 //     EXPECT_EQ(unit->sent().size(), 2U);
 //
+// A request can be held unanswered, so a test can act while the caller awaits it:
+//
+//     unit->hold_next_packet(COMMS_PACKET_TYPE_SCHEDULES_CLEAR_ALL);
+//     ... arm: it stops awaiting the clear ...
+//     unit->release_held();   // the answer it would have had
+//
 // Call it on one thread (the UI thread of the test).
 
 #include "devices/firing_unit.h"
@@ -17,8 +23,10 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Skorvan::testing {
@@ -50,6 +58,18 @@ public:
     }
     void script_safety_groups(bool sent) { groups_results_.push_back(sent); }
 
+    void hold_next_status() { hold_status_ = true; }
+    void hold_next_safety_groups() { hold_groups_ = true; }
+    void hold_next_packet(comms_packet_types packet_type) { hold_packet_ = packet_type; }
+    bool holding() const { return static_cast<bool>(release_); }
+    void release_held()
+    {
+        auto release = std::exchange(release_, nullptr);
+        if (release) {
+            release();
+        }
+    }
+
     int status_polls() const { return status_polls_; }
     const std::vector<sent_packet>& sent() const { return sent_; }
     // The 16 mask pairs as they stood at each send_safety_groups.
@@ -79,6 +99,9 @@ public:
     {
         ++status_polls_;
         const bool answered = next(status_results_, true);
+        if (std::exchange(hold_status_, false)) {
+            return held(answered, [this, answered] { set_comms_activity_indicator(answered ? 1 : -1); });
+        }
         set_comms_activity_indicator(answered ? 1 : -1);
         return completion<bool>::from_value(answered);
     }
@@ -86,7 +109,8 @@ public:
     completion<bool> send_safety_groups() override
     {
         groups_sent_.push_back(groups_);
-        return completion<bool>::from_value(next(groups_results_, true));
+        const bool sent = next(groups_results_, true);
+        return std::exchange(hold_groups_, false) ? held(sent) : completion<bool>::from_value(sent);
     }
 
     completion<unit_protocol_tx_response> send_packet(comms_packet_types packet_type, std::vector<std::uint8_t> payload,
@@ -95,7 +119,12 @@ public:
     {
         sent_.push_back({packet_type, std::move(payload), reply_expected, response_timeout_ms, transmit_attempts});
         const unit_protocol_tx_response success{true, 1, reply_expected ? std::optional(std::vector<std::uint8_t>{}) : std::nullopt};
-        return completion<unit_protocol_tx_response>::from_value(next(send_results_[packet_type], success));
+        auto result = next(send_results_[packet_type], success);
+        if (hold_packet_ == packet_type) {
+            hold_packet_.reset();
+            return held(std::move(result));
+        }
+        return completion<unit_protocol_tx_response>::from_value(std::move(result));
     }
 
 private:
@@ -112,6 +141,21 @@ private:
         return value;
     }
 
+    // A result that comes when the test releases it; `on_answer` runs just before, as the reply's
+    // effects would.
+    template <class T>
+    completion<T> held(T value, std::function<void()> on_answer = {})
+    {
+        completion_source<T> source;
+        release_ = [source, value = std::move(value), on_answer = std::move(on_answer)] {
+            if (on_answer) {
+                on_answer();
+            }
+            source.set_value(value);
+        };
+        return source.get_completion();
+    }
+
     std::pair<std::uint32_t, std::uint32_t> groups_of(std::int32_t cue) const
     {
         return cue >= 0 && cue < cue_count_ ? groups_[static_cast<std::size_t>(cue)] : std::pair<std::uint32_t, std::uint32_t>{};
@@ -122,6 +166,10 @@ private:
     std::map<comms_packet_types, std::deque<unit_protocol_tx_response>> send_results_;
     std::deque<bool> groups_results_;
     int status_polls_ = 0;
+    bool hold_status_ = false;
+    bool hold_groups_ = false;
+    std::optional<comms_packet_types> hold_packet_;
+    std::function<void()> release_;
     std::vector<sent_packet> sent_;
     std::array<std::pair<std::uint32_t, std::uint32_t>, 16> groups_{};
     std::vector<std::array<std::pair<std::uint32_t, std::uint32_t>, 16>> groups_sent_;

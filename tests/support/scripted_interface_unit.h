@@ -8,12 +8,14 @@
 //     unit->script_status(false);                                 // first poll: not responding
 //     unit->set_arm_lock_state(false);                            // locked for arming
 //     auto ciu = std::make_shared<scripted_interface_unit>("BRANNOCK", true);   // relays ARM
+//     ciu->hold_next_status();                                    // the next poll waits for release_held()
 //
 // Call it on one thread (the UI thread of the test).
 
 #include "devices/interface_unit.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -28,6 +30,15 @@ public:
 
     void script_status(bool answered) { status_results_.push_back(answered); }
     int status_polls() const { return status_polls_; }
+    void hold_next_status() { hold_status_ = true; }
+    bool holding() const { return held_.has_value(); }
+    void release_held()
+    {
+        auto held = std::exchange(held_, std::nullopt);
+        if (held) {
+            held->first.set_value(held->second);
+        }
+    }
 
     comms_quality_result comms_quality_get() const override { return {}; }
     std::string get_display_name() const override { return display_name_; }
@@ -44,6 +55,11 @@ public:
             status_results_.pop_front();
         }
         set_comms_activity_indicator(answered ? 1 : -1);
+        if (std::exchange(hold_status_, false)) {
+            completion_source<bool> source;
+            held_.emplace(source, answered);
+            return source.get_completion();
+        }
         return completion<bool>::from_value(answered);
     }
 
@@ -53,6 +69,8 @@ private:
     bool arm_lock_state_ = true;
     std::deque<bool> status_results_;
     int status_polls_ = 0;
+    bool hold_status_ = false;
+    std::optional<std::pair<completion_source<bool>, bool>> held_;
 };
 
 }  // namespace Skorvan::testing

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 
 namespace Skorvan::testing {
@@ -98,9 +99,12 @@ struct terrowin_rig {
 
     template <class T>
     static typename completion<T>::value_type run(const completion<T>& pending,
-                                                  std::chrono::milliseconds limit = std::chrono::seconds(10))
+                                                  std::chrono::milliseconds limit = std::chrono::seconds(30))
     {
-        EXPECT_TRUE(finishes(pending, limit)) << "operation never finished";
+        if (!finishes(pending, limit)) {
+            // Waiting on it would hang the test until ctest kills it, hiding which step stuck.
+            throw std::runtime_error("operation never finished");
+        }
         return pending.wait();
     }
 

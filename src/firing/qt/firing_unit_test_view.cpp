@@ -203,17 +203,33 @@ void firing_unit_test_item_widget::set_cue_button_background(std::int32_t cue, s
 }
 
 firing_unit_test_view::firing_unit_test_view(QListView& list, ui_dispatcher& ui, firing_unit_test_item::dialog_opener open_dialog)
-    : QObject(&list), list_(list), ui_(ui), open_dialog_(std::move(open_dialog)), model_(new QStandardItemModel(this))
+    : QObject(&list), list_(list), ui_(ui), open_dialog_(std::move(open_dialog)), model_(new QStandardItemModel(this)),
+      stash_(new QWidget(&list))
 {
+    stash_->hide();
     list_.setModel(model_);
     list_.setSelectionMode(QAbstractItemView::NoSelection);
 }
 
+firing_unit_test_item_widget* firing_unit_test_view::tile_for(const std::shared_ptr<DataModels::firing_unit_test_data>& data)
+{
+    if (const auto found = by_data_.find(data.get()); found != by_data_.end()) {
+        return found->second;
+    }
+    auto* tile = new firing_unit_test_item_widget(ui_, open_dialog_, stash_);
+    tile->item().on_data_context_changed(data);
+    return tile;
+}
+
 void firing_unit_test_view::set_groups(const std::vector<firing_units_test_group>& groups)
 {
-    // The view deletes the rows' widgets with the rows.
+    // The view deletes the rows' widgets with the rows: the tiles move out first.
+    for (auto* tile : tiles_) {
+        tile->setParent(stash_);
+    }
     model_->clear();
     tiles_.clear();
+    std::map<const DataModels::firing_unit_test_data*, firing_unit_test_item_widget*> shown;
     for (const auto& group : groups) {
         auto* row = new QStandardItem();
         row->setEditable(false);
@@ -236,10 +252,12 @@ void firing_unit_test_view::set_groups(const std::vector<firing_units_test_group
         column->addLayout(header_row);
         auto* tiles = new QHBoxLayout();
         for (const auto& data : group) {
-            auto* tile = new firing_unit_test_item_widget(ui_, open_dialog_, holder);
-            tile->item().on_data_context_changed(data);
+            auto* tile = tile_for(data);
+            tile->setParent(holder);
+            tile->show();
             tiles->addWidget(tile);
             tiles_.push_back(tile);
+            shown[data.get()] = tile;
         }
         tiles->addStretch();
         column->addLayout(tiles);
@@ -247,6 +265,13 @@ void firing_unit_test_view::set_groups(const std::vector<firing_units_test_group
         row->setData(QString::fromStdString(group.Key), Qt::AccessibleTextRole);
         list_.setIndexWidget(row->index(), holder);
     }
+    // Tiles of units no longer listed go.
+    for (const auto& [data, tile] : by_data_) {
+        if (!shown.contains(data)) {
+            tile->deleteLater();
+        }
+    }
+    by_data_ = std::move(shown);
 }
 
 void firing_unit_test_view::refresh()

@@ -67,11 +67,17 @@ public:
     const std::vector<firing_unit_test_item_widget*>& tiles() const { return tiles_; }
 
 private:
+    // The tile of `data`: the one that already showed it, else a new one.
+    firing_unit_test_item_widget* tile_for(const std::shared_ptr<DataModels::firing_unit_test_data>& data);
+
     QListView& list_;
     ui_dispatcher& ui_;
     firing_unit_test_item::dialog_opener open_dialog_;
     QStandardItemModel* model_;
     std::vector<firing_unit_test_item_widget*> tiles_;
+    // Tiles survive a regrouping here: a unit found or lost builds one tile, not all of them.
+    QWidget* stash_;
+    std::map<const DataModels::firing_unit_test_data*, firing_unit_test_item_widget*> by_data_;
 };
 
 }  // namespace Skorvan

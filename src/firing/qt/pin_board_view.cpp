@@ -168,8 +168,9 @@ void pin_board_model::move_tile(int from, int to)
 }
 
 pin_board_view::pin_board_view(QListView& list, ui_dispatcher& ui, pin_board_model::data_list& rows)
-    : QObject(&list), list_(list), ui_(ui), rows_(rows), model_(new pin_board_model(rows, this))
+    : QObject(&list), list_(list), ui_(ui), rows_(rows), model_(new pin_board_model(rows, this)), stash_(new QWidget(&list))
 {
+    stash_->hide();
     list_.setModel(model_);
     list_.setViewMode(QListView::IconMode);
     list_.setResizeMode(QListView::Adjust);
@@ -177,20 +178,39 @@ pin_board_view::pin_board_view(QListView& list, ui_dispatcher& ui, pin_board_mod
     list_.setDragDropMode(QAbstractItemView::InternalMove);
     list_.setDefaultDropAction(Qt::MoveAction);
     list_.setSpacing(4);
+    // The view deletes the rows' widgets at a reset: the tiles move out just before it.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        for (const auto& [data, tile] : by_data_) {
+            tile->setParent(stash_);
+        }
+    });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { rebuild(); });
     rebuild();
 }
 
 void pin_board_view::rebuild()
 {
-    // The view deleted the old tiles with the reset; each row gets a new one for its data.
     QSize cell;
+    std::map<const DataModels::pin_board_firing_unit_data*, pin_board_firing_unit_item_widget*> shown;
     for (int row = 0; row < model_->rowCount(); ++row) {
-        auto* shown = new pin_board_firing_unit_item_widget(ui_, nullptr);
-        shown->item().on_data_context_changed(rows_[static_cast<std::size_t>(row)]);
-        cell = shown->sizeHint();
-        list_.setIndexWidget(model_->index(row), shown);
+        const auto& data = rows_[static_cast<std::size_t>(row)];
+        auto found = by_data_.find(data.get());
+        auto* tile = found != by_data_.end() ? found->second : nullptr;
+        if (tile == nullptr) {
+            tile = new pin_board_firing_unit_item_widget(ui_, nullptr);
+            tile->item().on_data_context_changed(data);
+        }
+        cell = tile->sizeHint();
+        list_.setIndexWidget(model_->index(row), tile);
+        tile->show();
+        shown[data.get()] = tile;
     }
+    for (const auto& [data, tile] : by_data_) {
+        if (!shown.contains(data)) {
+            tile->deleteLater();
+        }
+    }
+    by_data_ = std::move(shown);
     list_.setGridSize(cell.isValid() ? cell + QSize(8, 8) : QSize());
 }
 

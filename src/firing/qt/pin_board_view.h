@@ -11,6 +11,7 @@
 #include <QAbstractListModel>
 #include <QFrame>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,9 @@ private:
     ui_dispatcher& ui_;
     pin_board_model::data_list& rows_;
     pin_board_model* model_;
+    // Tiles survive a change of the list here: a moved or added row builds no other tile.
+    QWidget* stash_;
+    std::map<const DataModels::pin_board_firing_unit_data*, pin_board_firing_unit_item_widget*> by_data_;
 };
 
 }  // namespace Skorvan

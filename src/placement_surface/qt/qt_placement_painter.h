@@ -18,6 +18,11 @@
 
 #include "placement_surface/placement_painter.h"
 
+#include <QRectF>
+
+#include <optional>
+#include <vector>
+
 class QPainter;
 
 namespace Skorvan::PlacementSurface {
@@ -40,8 +45,11 @@ public:
     void paint_glyph(const rect& bounds, const glyph_look& look) override;
 
 private:
+    QRectF recorded_clip(const QRectF& clip) const;
+
     QPainter& painter_;
-    int open_layers_ = 0;
+    // The clip in force inside each open layer (none: nothing clips), outermost first.
+    std::vector<std::optional<QRectF>> clips_;
 };
 
 }  // namespace Skorvan::PlacementSurface

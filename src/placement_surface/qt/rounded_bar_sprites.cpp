@@ -1,49 +1,17 @@
 #include "placement_surface/qt/rounded_bar_sprites.h"
 
-#include <QPaintEngine>
-#include <QPainter>
-#include <QPointF>
-#include <QRectF>
-#include <QTransform>
+#include "placement_surface/qt/shape_sprites.h"
 
-#include <cmath>
-#include <functional>
+#include <QPainter>
+#include <QRectF>
 
 namespace Skorvan::PlacementSurface {
 
 namespace {
 
-constexpr double steps_per_pixel = 8.0;
-// Larger bars are rare (a zoomed-in view) and cheap to draw next to their own area.
-constexpr int largest_side = 256;
-// Bounds the memory: past it the sprites are dropped and drawn again as they come.
-constexpr std::size_t byte_budget = 16U * 1024U * 1024U;
-
-std::int32_t steps(double pixels) { return static_cast<std::int32_t>(std::lround(pixels * steps_per_pixel)); }
-
-double pixels(std::int32_t value) { return value / steps_per_pixel; }
-
-// The whole pixel at or left of `position` and the step offset into it.
-void split(double position, double& whole, std::int32_t& phase)
-{
-    whole = std::floor(position);
-    phase = steps(position - whole);
-    if (phase >= static_cast<std::int32_t>(steps_per_pixel)) {
-        whole += 1.0;
-        phase = 0;
-    }
-}
+constexpr std::int64_t rounded_bar_sprite = 1;
 
 }  // namespace
-
-std::size_t rounded_bar_sprites::key_hash::operator()(const key& k) const
-{
-    std::size_t h = std::hash<std::uint32_t>{}(k.colour);
-    for (const std::int32_t part : {k.width, k.height, k.radius, k.phase_x, k.phase_y}) {
-        h = h * 1000003U ^ std::hash<std::int32_t>{}(part);
-    }
-    return h;
-}
 
 rounded_bar_sprites& rounded_bar_sprites::for_this_thread()
 {
@@ -53,47 +21,12 @@ rounded_bar_sprites& rounded_bar_sprites::for_this_thread()
 
 bool rounded_bar_sprites::paint(QPainter& painter, const QRectF& box, double radius, const QColor& colour)
 {
-    const QPaintEngine* engine = painter.paintEngine();
-    const QTransform transform = painter.deviceTransform();
-    if (engine == nullptr || engine->type() != QPaintEngine::Raster || transform.type() > QTransform::TxTranslate) {
-        return false;
-    }
-    const QRectF on_device = box.translated(transform.dx(), transform.dy());
-    key k{colour.rgba(), steps(on_device.width()), steps(on_device.height()), steps(radius), 0, 0};
-    if (k.width <= 0 || k.height <= 0 || on_device.width() > largest_side || on_device.height() > largest_side) {
-        return false;
-    }
-    double left = 0.0;
-    double top = 0.0;
-    split(on_device.left(), left, k.phase_x);
-    split(on_device.top(), top, k.phase_y);
-    painter.drawImage(QPointF(left - transform.dx(), top - transform.dy()), sprite(k));
-    return true;
-}
-
-const QImage& rounded_bar_sprites::sprite(const key& k)
-{
-    if (const auto found = sprites_.find(k); found != sprites_.end()) {
-        return found->second;
-    }
-    const QRectF bar(pixels(k.phase_x), pixels(k.phase_y), pixels(k.width), pixels(k.height));
-    QImage image(static_cast<int>(std::ceil(bar.right())), static_cast<int>(std::ceil(bar.bottom())),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(k.colour));
-        painter.drawRoundedRect(bar, pixels(k.radius), pixels(k.radius));
-    }
-    const auto size = static_cast<std::size_t>(image.sizeInBytes());
-    if (bytes_ + size > byte_budget) {
-        sprites_.clear();
-        bytes_ = 0;
-    }
-    bytes_ += size;
-    return sprites_.emplace(k, std::move(image)).first->second;
+    const shape_sprites::look look{rounded_bar_sprite, static_cast<std::int64_t>(colour.rgba()), shape_sprites::exact(radius)};
+    return shape_sprites::for_this_thread().paint(painter, box, look, [&](QPainter& sprite, const QRectF& bar) {
+        sprite.setPen(Qt::NoPen);
+        sprite.setBrush(colour);
+        sprite.drawRoundedRect(bar, radius, radius);
+    });
 }
 
 }  // namespace Skorvan::PlacementSurface

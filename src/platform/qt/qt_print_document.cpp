@@ -2,17 +2,25 @@
 
 #include "platform/qt/qt_print_element.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPicture>
+#include <QThread>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace Skorvan {
 
 namespace {
 
 constexpr double dips_per_point = 96.0 / 72.0;
+// Reads a page waits for answer through the event loop; a page still waiting after this long is
+// printed as it stands rather than hanging the job.
+constexpr qint64 content_wait_ms = 10000;
 
 print_rect in_dips(const QRectF& points)
 {
@@ -47,6 +55,23 @@ void paint_page(QPainter& painter, QPrinter& printer, print_page& page)
     painter.scale(wanted / played_across, wanted / played_down);
     painter.drawPicture(0, 0, recording);
     painter.restore();
+}
+
+// Lets the background reads of the pages (the site plan's pictures) answer before anything is
+// painted, so no picture is missing from the sheet.
+void wait_for_content(const std::vector<print_page*>& pages)
+{
+    const auto pending = [&pages] {
+        return std::any_of(pages.begin(), pages.end(), [](const print_page* page) { return page->content_pending(); });
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (pending() && waited.elapsed() < content_wait_ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (pending()) {
+            QThread::msleep(2);
+        }
+    }
 }
 
 }  // namespace
@@ -95,6 +120,7 @@ std::optional<std::string> qt_print_document::paint(QPrinter& printer, print_tas
     add_pages_.raise(*this);
     const std::vector<print_page*> pages = std::move(added_);
     added_.clear();
+    wait_for_content(pages);
 
     QPainter painter;
     if (!painter.begin(&printer)) {

@@ -12,6 +12,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
 namespace Skorvan {
 
 namespace {
@@ -22,6 +26,26 @@ QPixmap error_mark()
 {
     return QIcon::fromTheme(QStringLiteral("dialog-error"), QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical))
         .pixmap(error_mark_pixels, error_mark_pixels);
+}
+
+// The custom size panel has a form of its own; giving both forms' captions one width keeps its
+// boxes in line with the others.
+void align_captions(std::initializer_list<QFormLayout*> forms)
+{
+    int widest = 0;
+    std::vector<QWidget*> captions;
+    for (QFormLayout* form : forms) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+            if (item != nullptr && item->widget() != nullptr) {
+                captions.push_back(item->widget());
+                widest = std::max(widest, item->widget()->sizeHint().width());
+            }
+        }
+    }
+    for (QWidget* caption : captions) {
+        caption->setMinimumWidth(widest);
+    }
 }
 
 }  // namespace
@@ -90,6 +114,7 @@ qt_label_page_properties_dialog_view::qt_label_page_properties_dialog_view(label
     buttons->addWidget(secondary);
     layout->addLayout(buttons);
 
+    align_captions({form, custom});
     content_changed();
     connect(page_size_combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!refreshing_ && index >= 0) {
@@ -126,6 +151,12 @@ QWidget* qt_label_page_properties_dialog_view::field_row(label_page_field field,
     auto* mark = new QLabel(row);
     mark->setObjectName(QString::fromLatin1(mark_name));
     mark->setPixmap(error_mark());
+    const std::string_view hint = label_page_properties_content_dialog::error_hint(field);
+    mark->setToolTip(QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())));
+    // A mark that comes and goes must not make its box jump.
+    QSizePolicy keep_place = mark->sizePolicy();
+    keep_place.setRetainSizeWhenHidden(true);
+    mark->setSizePolicy(keep_place);
     line->addWidget(box, 1);
     line->addWidget(mark);
     fields_[static_cast<std::size_t>(field)] = field_widgets{box, mark};
