@@ -96,6 +96,8 @@ FiringPage::~FiringPage()
     }
 }
 
+void FiringPage::destroy() { tx_timer_.reset(); }
+
 void FiringPage::attach_view(firing_page_view_interface* view)
 {
     view_ = view;

@@ -119,7 +119,9 @@ public:
     std::string get_display_name() override { return ""; }
     void becomes_active() override;
     void becomes_inactive() override;
-    void destroy() override {}
+    // The window is closing: stops the tick and waits for one in progress, so nothing is queued on
+    // the multiplexer once it stops.
+    void destroy() override;
 
     // The show (firing_page_file.cpp). Installing is refused (false, with a dialog) while armed
     // or arming, and for a show the units could not be sent; the loaded show then stays. None
@@ -243,6 +245,13 @@ public:
     void safety_group_update_active_firing_list();
     // The active firing list in the order it is shown: by fire time, ties in show order.
     std::vector<std::shared_ptr<DataModels::firing_file_time_line_view_data>> active_firing_list() const;
+    // The lists the page's views show; each announces its own changes, except the pause points,
+    // which the view hears of through pause_points_changed.
+    const observable_collection<DataModels::firing_file_time_line_view_data>& active_firing_view_data_list() const
+    {
+        return active_firing_view_data_list_;
+    }
+    const DataModels::fire_timer_pause_point_list& script_pause_points() const { return script_pause_points_; }
     std::uint32_t material_script_safety_group_flags() const { return material_flags_.load(); }
     std::uint32_t position_script_safety_group_flags() const { return position_flags_.load(); }
     std::uint8_t master_logging_mode() const { return master_logging_mode_.load(); }
@@ -283,6 +292,7 @@ private:
     void low_priority_display(std::int64_t wall_ms, DataModels::fire_timer_state start_reading);
     void high_priority_display(std::int64_t wall_ms, bool script_set_up, DataModels::fire_timer_state reading);
     void clock_change_display(DataModels::fire_timer_state reading);
+    void script_pause_points_set(DataModels::fire_timer_pause_point_list points);
 
     // firing_page_file.cpp
     std::optional<content_dialog_request> firing_file_install_refusal(const DataModels::fire_file& file) const;

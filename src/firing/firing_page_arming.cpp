@@ -385,7 +385,7 @@ completion<bool> FiringPage::arm_incomplete_check(arming_run& run)
 
 void FiringPage::arm_complete(arming_run& run)
 {
-    script_pause_points_.clear();
+    script_pause_points_set({});
     const auto manual_start = [] {
         return std::make_shared<const DataModels::fire_timer_pause_point>("", 0.0,
                                                                           DataModels::fire_timer_pause_reason_initial_manual_start);

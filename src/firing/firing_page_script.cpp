@@ -188,7 +188,7 @@ void FiringPage::script_disarm()
             audio->destroy();
         }
     }
-    script_pause_points_.clear();
+    script_pause_points_set({});
     for (int i = 0; i < 3; ++i) {
         send_arm_command({});
     }

@@ -84,7 +84,15 @@ void FiringPage::tx_timer_handler()
 void FiringPage::clock_change_display(DataModels::fire_timer_state reading)
 {
     ui_controls_state_set(reading.rate > 0.0);
-    script_pause_points_ = reading.pause_points;
+    script_pause_points_set(reading.pause_points);
+}
+
+void FiringPage::script_pause_points_set(DataModels::fire_timer_pause_point_list points)
+{
+    script_pause_points_ = std::move(points);
+    if (view_) {
+        view_->pause_points_changed();
+    }
 }
 
 void FiringPage::low_priority_display(std::int64_t wall_ms, DataModels::fire_timer_state start_reading)

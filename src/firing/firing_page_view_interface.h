@@ -36,6 +36,10 @@ public:
     virtual void select_text(std::string_view element, std::int32_t start, std::int32_t length) = 0;
     virtual void focus(std::string_view element) = 0;
 
+    // The script clock's pending pause points changed; `script_pause_points_data_grid` shows them
+    // afresh. A view without the grid ignores it.
+    virtual void pause_points_changed() {}
+
     // The show's views. They have bodies that do nothing, so a view that does not draw one yet
     // still builds.
 

@@ -117,7 +117,11 @@ void MainPage::close()
         return;
     }
     closed_ = true;
-    // Units first: each leaves the multiplexers and clocks it joined and stops its port.
+    // The firing page's tick queues broadcasts on the multiplexer: it ends before anything it uses.
+    if (firing_page != nullptr) {
+        firing_page->destroy();
+    }
+    // Units next: each leaves the multiplexers and clocks it joined and stops its port.
     for (const auto& unit : firing_units) {
         if (unit) {
             unit->destroy();

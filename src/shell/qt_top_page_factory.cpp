@@ -1,11 +1,15 @@
 #include "shell/qt_top_page_factory.h"
 
+#include "firing/qt/firing_page_view.h"
 #include "materials/qt/design_area_view.h"
 #include "materials/qt/material_option_dialog_views.h"
 #include "model/time_source.h"
+#include "platform/qt/qt_audio_graph.h"
+#include "platform/qt/qt_display_request.h"
 #include "platform/qt/qt_logic_dialog_service.h"
 #include "platform/qt/qt_media_type_service.h"
 #include "platform/random_source.h"
+#include "platform/waitable_time_source.h"
 #include "platform/thread_pool.h"
 #include "shell/not_available_page.h"
 #include "shell/qt/app_settings_page_view.h"
@@ -18,7 +22,9 @@ namespace Skorvan {
 
 qt_top_page_factory::qt_top_page_factory(QWidget* owner, page_services services, qt_logic_dialog_service* qt_logic_dialogs)
     : owner_(owner), services_(services), log_viewers_(owner, services.dispatcher, thread_pool::shared()),
-      qt_logic_dialogs_(qt_logic_dialogs), media_types_(std::make_unique<qt_media_type_service>())
+      qt_logic_dialogs_(qt_logic_dialogs), media_types_(std::make_unique<qt_media_type_service>()),
+      audio_graphs_(std::make_unique<qt_audio_graph_factory>()),
+      display_requests_(std::make_unique<qt_display_request_factory>())
 {
 }
 
@@ -73,11 +79,32 @@ navigation_page qt_top_page_factory::build_script_editing_page(
     return navigation_page{&area->contract(), area};
 }
 
-navigation_page qt_top_page_factory::build_firing_page(debug_log&, DataModels::application_settings&, unit_protocol_mux&,
-                                                       firing_unit_list&, interface_unit_list&, fsk_timecode_mux&,
-                                                       smpte_timecode_mux&)
+navigation_page qt_top_page_factory::build_firing_page(debug_log& dbg_log, DataModels::application_settings&,
+                                                       unit_protocol_mux& firing_units_mux, firing_unit_list& firing_units,
+                                                       interface_unit_list& interface_units, fsk_timecode_mux& fsk_mux,
+                                                       smpte_timecode_mux& smpte_mux)
 {
-    return not_available("Firing", "");
+    auto* view = new firing_page_view(
+        [&](content_dialog_service& page_dialogs) {
+            return firing_page_services{dbg_log,
+                                        firing_units_mux,
+                                        firing_units,
+                                        interface_units,
+                                        fsk_mux,
+                                        smpte_mux,
+                                        services_.dispatcher,
+                                        page_dialogs,
+                                        waitable_time_source::system(),
+                                        monotonic_time_source::system(),
+                                        wall_time_source::system(),
+                                        audio_graphs_.get(),
+                                        display_requests_.get(),
+                                        {},
+                                        &services_.pickers,
+                                        &thread_pool::shared()};
+        },
+        owner_);
+    return navigation_page{&view->page(), view};
 }
 
 navigation_page qt_top_page_factory::build_app_settings_page(debug_log& dbg_log,

@@ -14,6 +14,8 @@ namespace Skorvan {
 class device_page_factory;
 class qt_logic_dialog_service;
 class qt_media_type_service;
+class qt_audio_graph_factory;
+class qt_display_request_factory;
 
 // The application's top pages. A page whose subsystem is not part of the build yet is a plain
 // page saying it is not available; each page joins here with the constructor arguments it is
@@ -53,6 +55,9 @@ private:
     qt_unit_log_view_page_factory log_viewers_;
     qt_logic_dialog_service* qt_logic_dialogs_;
     std::unique_ptr<qt_media_type_service> media_types_;
+    // The firing page's show audio and keep-awake request.
+    std::unique_ptr<qt_audio_graph_factory> audio_graphs_;
+    std::unique_ptr<qt_display_request_factory> display_requests_;
     // The settings page's test print; outlives the pages, which go with the window first.
     qt_test_print_support test_prints_{nullptr};
 };

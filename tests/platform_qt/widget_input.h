@@ -37,4 +37,24 @@ inline void double_click(QWidget& widget, QPoint at)
     send(QEvent::MouseButtonRelease, Qt::NoButton);
 }
 
+// A left-button click in the middle of `widget`, as the press and release it receives.
+inline void left_click(QWidget& widget)
+{
+    const QPointF local(widget.rect().center());
+    const QPointF global(widget.mapToGlobal(widget.rect().center()));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &release);
+}
+
+// One key pressed and released on `widget`.
+inline void press_key(QWidget& widget, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &release);
+}
+
 }  // namespace Skorvan::testing

@@ -190,5 +190,27 @@ TEST_F(main_page_logic_test, closing_ends_every_unit_once)
     EXPECT_EQ(destroyed_firing_unit, 1);
 }
 
+// A firing unit that writes its end into the pages' journal.
+class journaled_firing_unit final : public DataModels::firing_unit {
+public:
+    explicit journaled_firing_unit(testing::page_journal& journal) : journal_(journal) {}
+    void destroy() override { journal_.push_back("unit.destroy"); }
+
+private:
+    testing::page_journal& journal_;
+};
+
+TEST_F(main_page_logic_test, closing_ends_the_firing_page_and_its_tick_before_the_units_and_workers)
+{
+    page->page_loaded();
+    ASSERT_NE(factory.firing_units, nullptr);
+    factory.firing_units->add(std::make_shared<journaled_firing_unit>(factory.journal));
+    factory.journal.clear();
+
+    page->close();
+
+    EXPECT_THAT(factory.journal, ElementsAre("firing.destroy", "unit.destroy"));
+}
+
 }  // namespace
 }  // namespace Skorvan

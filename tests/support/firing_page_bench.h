@@ -45,13 +45,37 @@ namespace Skorvan::testing {
 // The address of the marker that tells the worker has sent everything queued before it.
 inline constexpr std::uint16_t firing_page_bench_marker_address = 0x3FE;
 
+// Every frame `mux` has sent through the path recording into `sent`, once everything queued before
+// this call has gone: a marker is queued behind it and waited for. `markers` counts the markers
+// sent so far, which are left out.
+inline std::vector<recorded_tx> frames_sent_through(unit_protocol_mux& mux, const recorded_tx_log& sent,
+                                                    std::size_t& markers)
+{
+    mux.txAsync(firing_page_bench_marker_address, COMMS_PACKET_TYPE_STATUS_GET, {}, false, 0, 1, false);
+    ++markers;
+    const auto is_marker = [](const recorded_tx& f) { return f.address == firing_page_bench_marker_address; };
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto all = sent.frames();
+    while (static_cast<std::size_t>(std::count_if(all.begin(), all.end(), is_marker)) < markers) {
+        if (std::chrono::steady_clock::now() > limit) {
+            ADD_FAILURE() << "the multiplexer never sent its marker";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        all = sent.frames();
+    }
+    std::erase_if(all, is_marker);
+    return all;
+}
+
 struct firing_page_bench {
-    firing_page_bench()
+    // `display` keeps the screen on while the page is shown; none by default.
+    explicit firing_page_bench(display_request_factory* display = nullptr)
     {
         mux.add_tx_interface(path);
         page = std::make_unique<FiringPage>(firing_page_services{
             log, mux, firing_units, interface_units, fsk, smpte, ui, dialogs, tick_clock, monotonic, wall, &audio,
-            nullptr,
+            display,
             [this]() {
                 return script_prompt ? script_prompt()
                                      : completion<std::optional<script_arm_setup>>::from_value(script_setup);
@@ -111,24 +135,7 @@ struct firing_page_bench {
     }
 
     // Everything queued so far has gone out (or been withdrawn); the markers are left out.
-    std::vector<recorded_tx> frames()
-    {
-        mux.txAsync(firing_page_bench_marker_address, COMMS_PACKET_TYPE_STATUS_GET, {}, false, 0, 1, false);
-        ++markers_;
-        const auto is_marker = [](const recorded_tx& f) { return f.address == firing_page_bench_marker_address; };
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        auto all = sent.frames();
-        while (static_cast<std::size_t>(std::count_if(all.begin(), all.end(), is_marker)) < markers_) {
-            if (std::chrono::steady_clock::now() > limit) {
-                ADD_FAILURE() << "the multiplexer never sent its marker";
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            all = sent.frames();
-        }
-        std::erase_if(all, is_marker);
-        return all;
-    }
+    std::vector<recorded_tx> frames() { return frames_sent_through(mux, sent, markers_); }
 
     std::size_t count(comms_packet_types type)
     {

@@ -52,6 +52,28 @@ inline constexpr std::array icon_glyphs{
     icon_glyph{segoe_mdl2_assets, U'\uE192', "dialog-password-symbolic", QStyle::SP_MessageBoxInformation},
     icon_glyph{segoe_mdl2_assets, U'\uE785', "changes-allow-symbolic", QStyle::SP_DialogYesButton},
     icon_glyph{segoe_mdl2_assets, U'\uE72E', "changes-prevent-symbolic", QStyle::SP_DialogNoButton},
+    // The firing page: its file, test and adjustments buttons, the script clock, the signal bars
+    // and batteries of the test tiles.
+    icon_glyph{segoe_mdl2_assets, U'\uE9D9', "system-run-symbolic", QStyle::SP_BrowserReload},
+    icon_glyph{segoe_mdl2_assets, U'\uEE92', "emblem-ok-symbolic", QStyle::SP_DialogApplyButton},
+    icon_glyph{segoe_mdl2_assets, U'\uF5FB', "battery-level-50-symbolic", QStyle::SP_DriveHDIcon},
+    icon_glyph{segoe_mdl2_assets, U'\uE95E', "emblem-important-symbolic", QStyle::SP_MessageBoxWarning},
+    icon_glyph{segoe_mdl2_assets, U'\uEA86', "document-properties-symbolic", QStyle::SP_FileDialogInfoView},
+    icon_glyph{segoe_mdl2_assets, U'\uE768', "media-playback-start-symbolic", QStyle::SP_MediaPlay},
+    icon_glyph{segoe_mdl2_assets, U'\uE769', "media-playback-pause-symbolic", QStyle::SP_MediaPause},
+    icon_glyph{segoe_mdl2_assets, U'\uE86C', "network-cellular-signal-none-symbolic", QStyle::SP_DriveNetIcon},
+    icon_glyph{segoe_mdl2_assets, U'\uE86D', "network-cellular-signal-weak-symbolic", QStyle::SP_DriveNetIcon},
+    icon_glyph{segoe_mdl2_assets, U'\uE86E', "network-cellular-signal-ok-symbolic", QStyle::SP_DriveNetIcon},
+    icon_glyph{segoe_mdl2_assets, U'\uE86F', "network-cellular-signal-good-symbolic", QStyle::SP_DriveNetIcon},
+    icon_glyph{segoe_mdl2_assets, U'\uE870', "network-cellular-signal-excellent-symbolic", QStyle::SP_DriveNetIcon},
+    icon_glyph{segoe_mdl2_assets, U'\uE9CE', "dialog-question-symbolic", QStyle::SP_MessageBoxQuestion},
+    icon_glyph{segoe_mdl2_assets, U'\uF608', "battery-level-0-symbolic", QStyle::SP_MessageBoxCritical},
+    icon_glyph{segoe_mdl2_assets, U'\uF5F5', "battery-level-20-symbolic", QStyle::SP_MessageBoxWarning},
+    icon_glyph{segoe_mdl2_assets, U'\uF5FA', "battery-level-70-symbolic", QStyle::SP_DialogApplyButton},
+    icon_glyph{segoe_mdl2_assets, U'\uF5FC', "battery-level-100-symbolic", QStyle::SP_DialogApplyButton},
+    // The show rows' material icons: a fired material, a switch.
+    icon_glyph{segoe_mdl2_assets, U'\uE734', "starred-symbolic", QStyle::SP_DialogYesButton},
+    icon_glyph{segoe_mdl2_assets, U'\uE7E8', "system-shutdown-symbolic", QStyle::SP_BrowserStop},
 };
 
 // The table row of a glyph, or none when the glyph is not in the table.

@@ -116,7 +116,10 @@ std::string entered_text(const QDialog& dialog)
 
 }  // namespace
 
-qt_content_dialog_service::qt_content_dialog_service(QWidget* window) : window_(window) {}
+qt_content_dialog_service::qt_content_dialog_service(QWidget* window, Qt::WindowModality modality)
+    : window_(window), modality_(modality)
+{
+}
 
 qt_content_dialog_service::~qt_content_dialog_service()
 {
@@ -166,6 +169,7 @@ void qt_content_dialog_service::open_next()
         parent = window_.data();
     }
     QDialog* dialog = next.build(parent);
+    dialog->setWindowModality(modality_);
     open_ = dialog;
     // Escape and the close box reject, which is result 0: the close button's result.
     QObject::connect(dialog, &QDialog::finished, dialog,
@@ -174,6 +178,19 @@ void qt_content_dialog_service::open_next()
                          finished(*dialog, result, report);
                      });
     dialog->open();
+}
+
+void qt_content_dialog_service::cancel_all()
+{
+    auto waiting = std::move(waiting_);
+    waiting_.clear();
+    if (open_) {
+        open_->reject();
+    }
+    for (auto& next : waiting) {
+        QDialog unshown;
+        run_guarded("content dialog result", [&] { next.report(unshown, content_dialog_result::none); });
+    }
 }
 
 void qt_content_dialog_service::finished(const QDialog& dialog, int result, const reporter& report)

@@ -13,12 +13,13 @@ class QWidget;
 namespace Skorvan {
 
 // Content dialogs as window-modal Qt dialogs over the active window (or `window` when none is
-// active). Buttons are named "primary_button", "secondary_button" and "close_button", the text
+// active). A service made with Qt::NonModal leaves its window working under the dialog, for a page
+// that blocks input itself and must keep one control in reach. Buttons are named "primary_button", "secondary_button" and "close_button", the text
 // "content_dialog_text" and a text-entry dialog's box "content_dialog_text_box", so tests and
 // screen readers find them.
 class qt_content_dialog_service final : public content_dialog_service {
 public:
-    explicit qt_content_dialog_service(QWidget* window);
+    explicit qt_content_dialog_service(QWidget* window, Qt::WindowModality modality = Qt::WindowModal);
     ~qt_content_dialog_service() override;
     qt_content_dialog_service(const qt_content_dialog_service&) = delete;
     qt_content_dialog_service& operator=(const qt_content_dialog_service&) = delete;
@@ -28,6 +29,9 @@ public:
 
     // The dialog on screen, or none.
     QDialog* open_dialog() const { return open_.data(); }
+
+    // Closes the open dialog and drops every waiting one, each answered as the close button.
+    void cancel_all();
 
 private:
     using builder = std::function<QDialog*(QWidget* parent)>;
@@ -42,6 +46,7 @@ private:
     void finished(const QDialog& dialog, int result, const reporter& report);
 
     QPointer<QWidget> window_;
+    Qt::WindowModality modality_;
     std::deque<pending> waiting_;
     QPointer<QDialog> open_;
 };
