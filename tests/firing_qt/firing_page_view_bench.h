@@ -12,6 +12,7 @@
 #include "platform/qt/qt_content_dialog_service.h"
 #include "platform_qt/qt_test_application.h"
 #include "support/firing_page_bench.h"
+#include "support/scripted_logic_dialog_service.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -36,7 +37,7 @@ struct firing_page_view_bench {
                 nullptr,
                 own_script_setup ? script_arm_setup_prompt{}
                                  : [this]() { return completion<std::optional<script_arm_setup>>::from_value(script_setup); },
-                &pickers,   &background};
+                &pickers,   &background, &logic_dialogs};
         });
         view->resize(1100, 700);
         view->show();
@@ -112,6 +113,7 @@ struct firing_page_view_bench {
     fake_audio_device audio;
     scripted_file_picker_service pickers;
     manual_executor background;  // file reads wait until the test runs them
+    scripted_logic_dialog_service logic_dialogs;
     observable_collection<DataModels::firing_unit> firing_units;
     observable_collection<DataModels::interface_unit> interface_units;
     fsk_timecode_mux fsk{log};

@@ -185,6 +185,21 @@ TEST(firing_page_view, every_element_exists_under_its_name_and_kind)
     }
 }
 
+TEST(firing_page_view, both_import_buttons_ask_for_a_csv_file)
+{
+    for (const char* name : {"open_skorvan_csv_file", "open_finale_generic_csv_file"}) {
+        testing::firing_page_view_bench bench;
+        auto* button = bench.child<QPushButton>(name);
+        ASSERT_TRUE(button->isEnabled()) << name;
+        testing::left_click(*button);
+        bench.ui.run_until_idle();
+        ASSERT_EQ(bench.pickers.open_requests().size(), 1U) << name;
+        EXPECT_EQ(bench.pickers.open_requests().front().file_type_filter, std::vector<std::string>{".csv"}) << name;
+        bench.pickers.answer_open(std::nullopt);  // cancelled: nothing is read
+        bench.ui.run_until_idle();
+    }
+}
+
 TEST(firing_page_view, no_button_is_a_default_button)
 {
     firing_page_view_bench bench;

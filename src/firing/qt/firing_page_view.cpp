@@ -559,6 +559,8 @@ void firing_page_view::connect_events()
 {
     auto& page = *page_;
     on_click_async("open_firing_file", [&page] { return page.open_firing_file_pressed(); });
+    on_click_async("open_skorvan_csv_file", [&page] { return page.open_skorvan_csv_file_pressed(); });
+    on_click_async("open_finale_generic_csv_file", [&page] { return page.open_finale_generic_csv_file_pressed(); });
     on_click("close_firing_file", [&page] { page.close_firing_file_pressed(); });
     on_click_async("save_adjustments_file", [&page] { return page.save_adjustments_file_pressed(); });
     on_click_async("load_adjustments_file", [&page] { return page.load_adjustments_file_pressed(); });
