@@ -2,6 +2,7 @@
 
 #include "firing/fsk_timecode_mux.h"
 #include "firing/smpte_timecode_mux.h"
+#include "materials/finale3dcsv_dialog.h"
 #include "model/number_formatter.h"
 
 #include <charconv>
@@ -15,8 +16,9 @@ using namespace std::chrono_literals;
 using DataModels::firing_unit;
 using DataModels::firing_unit_test_data;
 
-constexpr double ematch_pulse_seconds = 0.05;
-constexpr double talon_pulse_seconds = 2.0;
+// The manual pulse box offers the same two igniters as a Finale 3D import.
+constexpr double ematch_pulse_seconds = finale3dcsv_dialog::ematch_pulse_seconds;
+constexpr double talon_pulse_seconds = finale3dcsv_dialog::talon_pulse_seconds;
 
 // The pulse box as a number of seconds, written with '.' or the user's separator; none when it
 // holds no number.

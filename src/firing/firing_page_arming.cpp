@@ -289,7 +289,7 @@ completion<bool> FiringPage::arm_firing_unit(arming_run& run, const std::shared_
             break;
         }
         auto asked = answer("Lock error.", " is locked - this until will not arm.");
-            const auto choice = co_await asked.resume_on(ui_);
+        const auto choice = co_await asked.resume_on(ui_);
         if (arming_cancelled(run) || choice == secondary) {
             co_return false;
         }
@@ -309,7 +309,7 @@ completion<bool> FiringPage::arm_firing_unit(arming_run& run, const std::shared_
             break;
         }
         auto asked = answer("Firing code upload.", " could not initialise the firing code.");
-            const auto choice = co_await asked.resume_on(ui_);
+        const auto choice = co_await asked.resume_on(ui_);
         if (arming_cancelled(run) || choice == secondary) {
             co_return false;
         }

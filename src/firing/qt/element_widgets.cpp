@@ -51,14 +51,4 @@ void show_text(QLabel& label, const std::string& text, const std::string& font_f
     label.setText(QString::fromStdString(text));
 }
 
-QLabel* make_error_image(const char* name, QWidget* parent)
-{
-    auto* image = new QLabel(parent);
-    image->setObjectName(QString::fromLatin1(name));
-    image->setPixmap(glyph_icon(wingdings, U'M').pixmap(18, 18));
-    image->setToolTip(QStringLiteral("Check this value"));
-    image->setVisible(false);
-    return image;
-}
-
 }  // namespace Skorvan

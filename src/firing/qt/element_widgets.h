@@ -1,7 +1,9 @@
 #pragma once
 
 // Small helpers the firing side's widgets share: ARGB colours on widgets, glyph texts shown as
-// pictures, and error images.
+// pictures; their error images come from the platform layer.
+
+#include "platform/qt/error_image.h"
 
 #include <QColor>
 #include <QLabel>
@@ -20,7 +22,5 @@ void paint_background(QWidget& widget, std::uint32_t argb);
 bool is_glyph_text(const std::string& text);
 // `text` on `label`: as a picture when it is a glyph text of `font_family`, else as text.
 void show_text(QLabel& label, const std::string& text, const std::string& font_family, std::uint32_t argb, int size);
-// The error image beside a field, hidden until a check fails.
-QLabel* make_error_image(const char* name, QWidget* parent);
 
 }  // namespace Skorvan

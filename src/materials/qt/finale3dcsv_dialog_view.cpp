@@ -2,7 +2,7 @@
 
 #include "model/number_formatter.h"
 #include "platform/qt/exception_boundary.h"
-#include "platform/qt/icon_glyphs.h"
+#include "platform/qt/error_image.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -24,15 +24,6 @@ QString text_of(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QLabel* error_image(QWidget* parent)
-{
-    auto* image = new QLabel(parent);
-    image->setPixmap(glyph_icon(wingdings, U'M').pixmap(20, 20));
-    image->setToolTip(QStringLiteral("This value is not valid"));
-    image->setVisible(false);
-    return image;
-}
-
 }  // namespace
 
 finale3dcsv_dialog_view::finale3dcsv_dialog_view(finale3dcsv_dialog& logic, QWidget* parent) : logic_dialog_view(logic, parent)
@@ -50,8 +41,8 @@ finale3dcsv_dialog_view::finale3dcsv_dialog_view(finale3dcsv_dialog& logic, QWid
     const auto box_row = [&](const char* caption, const char* box_name, const char* image_name) {
         auto* box = new QLineEdit(this);
         add_element(box, box_name);
-        auto* image = error_image(this);
-        add_element(image, image_name);
+        auto* image = make_error_image(image_name, this);
+        elements_[image_name] = image;
         auto* row = new QHBoxLayout();
         row->addWidget(box, 1);
         row->addWidget(image);
