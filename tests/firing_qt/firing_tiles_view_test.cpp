@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -143,6 +145,26 @@ TEST(pin_board_view_widgets, cue_buttons_are_dimmed_until_the_board_is_switched_
     bench.rig.ui().run_until_idle();
     EXPECT_DOUBLE_EQ(tile->cue_button_opacity(0), 1.0);
     EXPECT_TRUE(tile->cue_button(0)->isEnabled());
+}
+
+TEST(pin_board_view_widgets, tiles_kept_across_a_reset_outlive_the_rows_the_view_lets_go)
+{
+    pin_board_bench bench;
+    QListView list;
+    list.resize(600, 400);
+    list.show();
+    pin_board_view view(list, bench.rig.ui(), bench.rows);
+    QPointer<QWidget> kept = view.tile(1);  // firing address 7 stays while 3 moves to the end
+    ASSERT_FALSE(kept.isNull());
+    auto& model = view.model();
+    std::unique_ptr<QMimeData> dragged(model.mimeData({model.index(0)}));
+    ASSERT_TRUE(model.dropMimeData(dragged.get(), Qt::MoveAction, 3, 0, {}));
+    // The list deletes the widgets it let go at the reset later, on the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(kept.isNull()) << "a tile shown again must not be deleted with its old row";
+    EXPECT_EQ(view.tile(0), kept.data());
+    list.doItemsLayout();
+    testing::process_posted_events();
 }
 
 TEST(pin_board_view_widgets, dropping_a_tile_elsewhere_removes_and_adds_it_there)

@@ -108,6 +108,9 @@ QVariant pin_board_model::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) {
         return {};
     }
+    if (role == Qt::SizeHintRole && tile_size_.isValid()) {
+        return tile_size_;
+    }
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         return QString::fromStdString(rows_[static_cast<std::size_t>(index.row())]->firing_address_display());
     }
@@ -178,7 +181,8 @@ pin_board_view::pin_board_view(QListView& list, ui_dispatcher& ui, pin_board_mod
     list_.setDragDropMode(QAbstractItemView::InternalMove);
     list_.setDefaultDropAction(Qt::MoveAction);
     list_.setSpacing(4);
-    // The view deletes the rows' widgets at a reset: the tiles move out just before it.
+    // The view deletes the rows' widgets at a reset, later: each tile sits in a holder of its row
+    // and moves out of it just before, so only the holder goes.
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         for (const auto& [data, tile] : by_data_) {
             tile->setParent(stash_);
@@ -201,7 +205,12 @@ void pin_board_view::rebuild()
             tile->item().on_data_context_changed(data);
         }
         cell = tile->sizeHint();
-        list_.setIndexWidget(model_->index(row), tile);
+        auto* holder = new QWidget();
+        holder->setAutoFillBackground(true);  // covers the row's own text, which is there for accessibility
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(tile);
+        list_.setIndexWidget(model_->index(row), holder);
         tile->show();
         shown[data.get()] = tile;
     }
@@ -211,12 +220,17 @@ void pin_board_view::rebuild()
         }
     }
     by_data_ = std::move(shown);
+    model_->set_tile_size(cell);
     list_.setGridSize(cell.isValid() ? cell + QSize(8, 8) : QSize());
 }
 
 pin_board_firing_unit_item_widget* pin_board_view::tile(int row) const
 {
-    return dynamic_cast<pin_board_firing_unit_item_widget*>(list_.indexWidget(model_->index(row)));
+    if (row < 0 || row >= model_->rowCount()) {
+        return nullptr;
+    }
+    const auto found = by_data_.find(rows_[static_cast<std::size_t>(row)].get());
+    return found != by_data_.end() ? found->second : nullptr;
 }
 
 void pin_board_view::refresh()

@@ -10,6 +10,7 @@
 
 #include <QAbstractListModel>
 #include <QFrame>
+#include <QSize>
 
 #include <map>
 #include <memory>
@@ -62,9 +63,12 @@ public:
 
     // Moves a tile to `to` (its place in the list before the move is left out).
     void move_tile(int from, int to);
+    // Every row is as big as a tile, so the view gives each tile's holder its whole size.
+    void set_tile_size(QSize size) { tile_size_ = size; }
 
 private:
     data_list& rows_;
+    QSize tile_size_;
     subscription hook_;
 };
 
