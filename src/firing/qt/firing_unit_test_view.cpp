@@ -233,7 +233,8 @@ void firing_unit_test_view::set_groups(const std::vector<firing_units_test_group
         auto* row = new QStandardItem();
         row->setEditable(false);
         model_->appendRow(row);
-        auto* holder = new QFrame();
+        // Made inside the list's window, as the pin board's holders are.
+        auto* holder = new QFrame(list_.viewport());
         holder->setObjectName(QStringLiteral("firing_units_test_group"));
         auto* column = new QVBoxLayout(holder);
         column->setContentsMargins(2, 2, 2, 2);

@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace Skorvan {
 namespace {
@@ -188,8 +191,23 @@ pin_board_view::pin_board_view(QListView& list, ui_dispatcher& ui, pin_board_mod
             tile->setParent(stash_);
         }
     });
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { rebuild(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { schedule_rebuild(); });
     rebuild();
+}
+
+// Finding units or opening a show changes the list once per unit: the tiles are laid out once,
+// for the last order.
+void pin_board_view::schedule_rebuild()
+{
+    if (std::exchange(rebuild_pending_, true)) {
+        return;
+    }
+    ui_.post(ui_dispatcher::priority::normal, [guard = QPointer<pin_board_view>(this)] {
+        if (guard) {
+            guard->rebuild_pending_ = false;
+            guard->rebuild();
+        }
+    });
 }
 
 void pin_board_view::rebuild()
@@ -205,7 +223,9 @@ void pin_board_view::rebuild()
             tile->item().on_data_context_changed(data);
         }
         cell = tile->sizeHint();
-        auto* holder = new QWidget();
+        // Made inside the list's window: a widget that changes window walks that window's whole
+        // focus chain, which holds every tile of the page.
+        auto* holder = new QWidget(list_.viewport());
         holder->setAutoFillBackground(true);  // covers the row's own text, which is there for accessibility
         auto* layout = new QVBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);

@@ -82,6 +82,7 @@ public:
     pin_board_firing_unit_item_widget* tile(int row) const;
 
 private:
+    void schedule_rebuild();
     void rebuild();
 
     QListView& list_;
@@ -91,6 +92,7 @@ private:
     // Tiles survive a change of the list here: a moved or added row builds no other tile.
     QWidget* stash_;
     std::map<const DataModels::pin_board_firing_unit_data*, pin_board_firing_unit_item_widget*> by_data_;
+    bool rebuild_pending_ = false;
 };
 
 }  // namespace Skorvan
