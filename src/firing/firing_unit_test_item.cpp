@@ -4,6 +4,8 @@
 #include "devices/quellix.h"
 #include "devices/signal_quality.h"
 
+#include <utility>
+
 namespace Skorvan {
 
 firing_unit_test_item::firing_unit_test_item(ui_dispatcher& ui, logic_dialog_service* dialogs) : ui_(ui), dialogs_(dialogs) {}
@@ -51,8 +53,15 @@ void firing_unit_test_item::setup_display()
         return;
     }
     const bool quellix = is_quellix();
-    for (const auto* indicator : {"discreet_state_text_block", "adaptive_state_text_block", "logging_state_text_block"}) {
+    for (const auto* band_text : {"unit_address_text_block", "unit_state_text_block"}) {
+        view_->set_foreground(band_text, state_band_text_brush);
+    }
+    // Each mode reads by its colour; the short name says which mode it is.
+    for (const auto& [indicator, name] : {std::pair{"discreet_state_text_block", "DSC"},
+                                          std::pair{"adaptive_state_text_block", "ADP"},
+                                          std::pair{"logging_state_text_block", "LOG"}}) {
         view_->set_visible(indicator, quellix);
+        view_->set_text(indicator, name);
     }
     if (quellix) {
         view_->set_font("load_test_amps_text_block", "");

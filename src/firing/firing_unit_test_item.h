@@ -51,6 +51,8 @@ public:
     static constexpr std::uint32_t black_brush = 0xFF000000;
     static constexpr std::uint32_t orange_brush = 0xFFFF8C00;  // DarkOrange
     static constexpr std::uint32_t red_brush = 0xFFFF0000;
+    // The state band is black, orange or red: its texts are white to be read on each.
+    static constexpr std::uint32_t state_band_text_brush = 0xFFFFFFFF;
     static constexpr char32_t lock_glyph = U'\uE72E';
     static constexpr char32_t open_lock_glyph = U'\uE785';
 

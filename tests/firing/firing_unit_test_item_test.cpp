@@ -100,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         tile_case{"quellix_shows_the_modes_and_the_load_test_level", true, [](auto&) {},
                   [](const auto& v, const auto& unit) {
                       EXPECT_TRUE(v.visible.at("adaptive_state_text_block"));
+                      EXPECT_EQ(v.texts.at("discreet_state_text_block"), "DSC");
+                      EXPECT_EQ(v.texts.at("adaptive_state_text_block"), "ADP");
+                      EXPECT_EQ(v.texts.at("logging_state_text_block"), "LOG");
                       EXPECT_FALSE(v.bold.at("load_test_amps_text_block"));
                       EXPECT_EQ(v.fonts.at("load_test_amps_text_block"), "") << "the automatic text font";
                       EXPECT_EQ(v.texts.at("load_test_amps_text_block"), unit.battery_quality_result_get().load_test_quality_level);
@@ -142,6 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                       const auto state = unit.get_state_string_display();
                       EXPECT_EQ(v.texts.at("unit_state_text_block"), state.state);
                       EXPECT_EQ(v.backgrounds.at("unit_state_panel"), state.colour);
+                      // Black, orange or red, the band is read in white.
+                      EXPECT_EQ(v.foregrounds.at("unit_state_text_block"), tile::state_band_text_brush);
+                      EXPECT_EQ(v.foregrounds.at("unit_address_text_block"), tile::state_band_text_brush);
                       EXPECT_TRUE(v.visible.at("signal_strength_icon")) << "a radio unit has bars";
                   }}),
     [](const auto& info) { return std::string(info.param.name); });

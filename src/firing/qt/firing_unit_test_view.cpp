@@ -48,13 +48,14 @@ firing_unit_test_item_widget::firing_unit_test_item_widget(ui_dispatcher& ui, lo
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(3);
 
+    // The band carries the unit and its state in white on the state's colour; the black and
+    // orange indicators sit beside the battery, on the tile's own background.
     auto* state = new QFrame(this);
     state->setObjectName(QStringLiteral("unit_state_panel"));
     elements_["unit_state_panel"] = state;
     auto* state_row = new QHBoxLayout(state);
     state_row->setContentsMargins(4, 2, 4, 2);
-    for (const char* name : {"unit_address_text_block", "unit_state_text_block", "arm_lock_state_text_block",
-                             "logging_state_text_block", "adaptive_state_text_block", "discreet_state_text_block"}) {
+    for (const char* name : {"unit_address_text_block", "unit_state_text_block"}) {
         state_row->addWidget(add_text(name, state));
     }
     state_row->addStretch();
@@ -62,7 +63,6 @@ firing_unit_test_item_widget::firing_unit_test_item_widget(ui_dispatcher& ui, lo
     lamp->setObjectName(QStringLiteral("comms_activity_lamp"));
     elements_["comms_activity_lamp"] = lamp;
     state_row->addWidget(lamp);
-    state_row->addWidget(add_text("signal_strength_icon", state));
     column->addWidget(state);
 
     auto* power = new QHBoxLayout();
@@ -70,6 +70,10 @@ firing_unit_test_item_widget::firing_unit_test_item_widget(ui_dispatcher& ui, lo
         power->addWidget(add_text(name, this));
     }
     power->addStretch();
+    for (const char* name : {"arm_lock_state_text_block", "logging_state_text_block", "adaptive_state_text_block",
+                             "discreet_state_text_block", "signal_strength_icon"}) {
+        power->addWidget(add_text(name, this));
+    }
     column->addLayout(power);
 
     auto* commands = new QHBoxLayout();
