@@ -2,7 +2,6 @@
 
 #include "firing/qt/firing_page_view.h"
 #include "materials/qt/design_area_view.h"
-#include "materials/qt/finale3dcsv_dialog_view.h"
 #include "materials/qt/material_option_dialog_views.h"
 #include "model/time_source.h"
 #include "platform/qt/qt_audio_graph.h"
@@ -85,9 +84,7 @@ navigation_page qt_top_page_factory::build_firing_page(debug_log& dbg_log, DataM
                                                        interface_unit_list& interface_units, fsk_timecode_mux& fsk_mux,
                                                        smpte_timecode_mux& smpte_mux)
 {
-    if (qt_logic_dialogs_ != nullptr) {
-        qt_logic_dialogs_->register_view<finale3dcsv_dialog, finale3dcsv_dialog_view>();
-    }
+    // The page opens its logic dialogs itself, non-modal, so none of them can hide DISARM.
     auto* view = new firing_page_view(
         [&](content_dialog_service& page_dialogs) {
             return firing_page_services{dbg_log,
@@ -106,7 +103,7 @@ navigation_page qt_top_page_factory::build_firing_page(debug_log& dbg_log, DataM
                                         {},
                                         &services_.pickers,
                                         &thread_pool::shared(),
-                                        &services_.logic_dialogs};
+                                        nullptr};
         },
         owner_);
     return navigation_page{&view->page(), view};

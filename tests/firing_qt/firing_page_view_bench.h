@@ -25,19 +25,20 @@ namespace Skorvan::testing {
 
 // The view bench; see the top of this file.
 struct firing_page_view_bench {
-    // `own_script_setup`: the view's own setup dialog instead of the scripted answer.
-    explicit firing_page_view_bench(bool own_script_setup = false)
+    // `own_dialogs`: the view's own script setup and import options dialogs instead of the
+    // scripted answers.
+    explicit firing_page_view_bench(bool own_dialogs = false)
     {
         qt_test_application();
         mux.add_tx_interface(path);
-        view = std::make_unique<firing_page_view>([this, own_script_setup](content_dialog_service& page_dialogs) {
+        view = std::make_unique<firing_page_view>([this, own_dialogs](content_dialog_service& page_dialogs) {
             return firing_page_services{
                 log,        mux,       firing_units, interface_units, fsk,     smpte,
                 ui,         page_dialogs, tick_clock, monotonic,     wall,    &audio,
                 nullptr,
-                own_script_setup ? script_arm_setup_prompt{}
+                own_dialogs ? script_arm_setup_prompt{}
                                  : [this]() { return completion<std::optional<script_arm_setup>>::from_value(script_setup); },
-                &pickers,   &background, &logic_dialogs};
+                &pickers,   &background, own_dialogs ? nullptr : &logic_dialogs};
         });
         view->resize(1100, 700);
         view->show();

@@ -10,6 +10,7 @@
 #include "platform/qt/qt_content_dialog_service.h"
 #include "platform_qt/qt_test_application.h"
 #include "platform_qt/widget_input.h"
+#include "support/temporary_folder.h"
 #include "firing_qt/firing_page_view_bench.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 
 namespace Skorvan {
@@ -411,6 +413,7 @@ TEST(firing_page_view, disarm_closes_the_script_setup_dialog_as_cancelled)
     auto* setup = bench.view->findChild<QDialog*>(QStringLiteral("script_arm_setup_dialog"));
     ASSERT_NE(setup, nullptr);
     ASSERT_TRUE(setup->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a modal dialog keeps DISARM out of reach";
     const QPointer<QDialog> watched(setup);
 
     const auto disarms_before = bench.count(COMMS_PACKET_TYPE_DISARM);
@@ -433,6 +436,7 @@ TEST(firing_page_view, disarm_stays_in_reach_while_a_page_dialog_is_open_and_clo
     QDialog* dialog = bench.view->page_dialogs().open_dialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(bench.page().arming());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a modal dialog keeps DISARM out of reach";
 
     // The rest of the page takes no input under the dialog.
     const auto logging = bench.page().master_logging_mode();
@@ -447,6 +451,38 @@ TEST(firing_page_view, disarm_stays_in_reach_while_a_page_dialog_is_open_and_clo
     EXPECT_FALSE(bench.page().arming());
     EXPECT_FALSE(bench.page().system_armed());
     expect_three_disarms_and_no_arm_after(bench.frames(), disarms_before);
+}
+
+TEST(firing_page_view, disarm_closes_the_import_options_that_opened_while_armed)
+{
+    testing::temporary_folder folder;
+    const auto csv = folder / "show.csv";
+    std::ofstream(csv) << "Event Time,Position,Effect\n";
+    firing_page_view_bench bench(true);
+    bench.pickers.script_open(csv);
+    testing::left_click(*bench.child<QPushButton>("open_finale_generic_csv_file"));
+    bench.ui.run_until_idle();
+    // The operator arms while the file is still being read; its options come up armed.
+    bench.arm();
+    bench.background.run_all();
+    bench.ui.run_until_idle();
+    auto* options = bench.view->findChild<QDialog*>(QStringLiteral("finale3dcsv_dialog"));
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a modal dialog keeps DISARM out of reach";
+    const QPointer<QDialog> watched(options);
+
+    const auto disarms_before = bench.count(COMMS_PACKET_TYPE_DISARM);
+    testing::left_click(*bench.child<QPushButton>("arm_disarm_button"));
+    bench.ui.run_until_idle();
+    bench.background.run_all();
+    bench.ui.run_until_idle();
+    testing::process_posted_events();
+    EXPECT_TRUE(watched.isNull() || !watched->isVisible());
+    EXPECT_FALSE(bench.page().system_armed());
+    expect_three_disarms_and_no_arm_after(bench.frames(), disarms_before);
+    EXPECT_EQ(bench.page().firing_file(), nullptr) << "a dismissed import loads nothing";
+    EXPECT_FALSE(bench.child<QWidget>("loading_indicator_panel")->isVisible());
 }
 
 }  // namespace

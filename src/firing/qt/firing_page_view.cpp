@@ -7,10 +7,13 @@
 #include "firing/qt/pin_board_view.h"
 #include "firing/qt/script_arm_setup_dialog_view.h"
 #include "firing/qt/test_cue_dialog_view.h"
+#include "materials/finale3dcsv_dialog.h"
+#include "materials/qt/finale3dcsv_dialog_view.h"
 #include "platform/qt/exception_boundary.h"
 #include "platform/qt/glyph_pixmap.h"
 #include "platform/qt/icon_glyphs.h"
 #include "platform/qt/qt_content_dialog_service.h"
+#include "platform/qt/show_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -465,6 +468,9 @@ firing_page_view::firing_page_view(const firing_page_services_for& services, QWi
     if (!page_services.script_setup) {
         page_services.script_setup = [this] { return open_script_setup_dialog(); };
     }
+    if (page_services.logic_dialogs == nullptr) {
+        page_services.logic_dialogs = &page_logic_dialogs_;
+    }
     page_ = std::make_unique<FiringPage>(std::move(page_services));
     build();
     connect_events();
@@ -536,7 +542,7 @@ void firing_page_view::build()
     element_as<QListView>("time_line_view")->setModel(time_line_rows_);
 
     test_view_ = new firing_unit_test_view(*element_as<QListView>("firing_units_test_view"), *ui_,
-                                           &tile_dialogs_);
+                                           &page_logic_dialogs_);
     pin_board_ = new pin_board_view(*element_as<QListView>("pin_board_firing_list_view"), *ui_,
                                     page_->pin_board_firing_units_data());
 }
@@ -656,16 +662,20 @@ void firing_page_view::connect_pin_board_events()
     }
 }
 
-void firing_page_view::tile_dialog_service::show(logic_dialog& dialog, completion done)
+void firing_page_view::page_logic_dialog_service::show(logic_dialog& dialog, completion done)
 {
-    auto* cue_dialog = dynamic_cast<firing_unit_test_cue_dialog*>(&dialog);
-    if (cue_dialog == nullptr) {
-        throw std::logic_error("the firing page's tiles open only the test cue dialog");
+    logic_dialog_view* shown = nullptr;
+    if (auto* cue_dialog = dynamic_cast<firing_unit_test_cue_dialog*>(&dialog)) {
+        shown = new test_cue_dialog_view(*cue_dialog, &view_);
+    } else if (auto* import_options = dynamic_cast<finale3dcsv_dialog*>(&dialog)) {
+        shown = new finale3dcsv_dialog_view(*import_options, &view_);
+    } else {
+        throw std::logic_error("the firing page opens only the test cue and import options dialogs");
     }
-    view_.open_test_cue_dialog(*cue_dialog, std::move(done));
+    view_.open_own_logic_dialog(*shown, std::move(done));
 }
 
-void firing_page_view::tile_dialog_service::dismiss(logic_dialog& dialog)
+void firing_page_view::page_logic_dialog_service::dismiss(logic_dialog& dialog)
 {
     for (const auto& open : view_.own_dialogs_) {
         auto* shown = dynamic_cast<logic_dialog_view*>(open.data());
@@ -675,19 +685,18 @@ void firing_page_view::tile_dialog_service::dismiss(logic_dialog& dialog)
     }
 }
 
-void firing_page_view::open_test_cue_dialog(firing_unit_test_cue_dialog& dialog, logic_dialog_service::completion done)
+void firing_page_view::open_own_logic_dialog(logic_dialog_view& shown, logic_dialog_service::completion done)
 {
-    auto* shown = new test_cue_dialog_view(dialog, this);
-    shown->setWindowFlag(Qt::Dialog);
-    shown->setWindowModality(Qt::NonModal);
-    connect(shown, &QDialog::finished, shown, [shown, done = std::move(done)](int result) {
-        shown->deleteLater();
+    shown.setWindowFlag(Qt::Dialog);
+    shown.setWindowModality(Qt::NonModal);
+    connect(&shown, &QDialog::finished, &shown, [&shown, done = std::move(done)](int result) {
+        shown.deleteLater();
         if (done) {
-            run_guarded("test cue dialog result", [&] { done(static_cast<logic_dialog_result>(result)); });
+            run_guarded("page dialog result", [&] { done(static_cast<logic_dialog_result>(result)); });
         }
     });
-    own_dialogs_.emplace_back(shown);
-    shown->open();
+    own_dialogs_.emplace_back(&shown);
+    show_dialog_as_set_up(shown);
 }
 
 completion<std::optional<script_arm_setup>> firing_page_view::open_script_setup_dialog()
@@ -701,7 +710,7 @@ completion<std::optional<script_arm_setup>> firing_page_view::open_script_setup_
         done.set_value(result == QDialog::Accepted ? std::optional(logic->result()) : std::nullopt);
     });
     own_dialogs_.emplace_back(shown);
-    shown->open();
+    show_dialog_as_set_up(*shown);
     return done.get_completion();
 }
 

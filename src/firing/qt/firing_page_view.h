@@ -27,7 +27,7 @@ class QTableView;
 namespace Skorvan {
 
 class qt_content_dialog_service;
-class firing_unit_test_cue_dialog;
+class logic_dialog_view;
 class firing_unit_test_view;
 class pause_points_model;
 class pin_board_view;
@@ -88,7 +88,7 @@ private:
     void on_click(const char* button, std::function<void()> handler);
     void on_click_async(const char* button, std::function<completion<void>()> handler);
     void connect_pin_board_events();
-    void open_test_cue_dialog(firing_unit_test_cue_dialog& dialog, logic_dialog_service::completion done);
+    void open_own_logic_dialog(logic_dialog_view& shown, logic_dialog_service::completion done);
     completion<std::optional<script_arm_setup>> open_script_setup_dialog();
     void on_arm_disarm_pressed();
     bool input_blocked_for(QObject* target) const;
@@ -96,19 +96,20 @@ private:
     QDialog* open_own_dialog() const;
 
     std::unique_ptr<qt_content_dialog_service> dialogs_;
-    // Dialogs the page's tiles opened, which block the page as its content dialogs do.
+    // Dialogs the page and its tiles opened, which block the page as its content dialogs do.
     std::vector<QPointer<QDialog>> own_dialogs_;
-    // The tiles' dialogs open through this, non-modal like the page's own, so DISARM stays in reach.
-    class tile_dialog_service final : public logic_dialog_service {
+    // The test cue dialog of the tiles and the import options open through this, non-modal like
+    // the page's content dialogs, so DISARM stays in reach even when one opens while armed.
+    class page_logic_dialog_service final : public logic_dialog_service {
     public:
-        explicit tile_dialog_service(firing_page_view& view) : view_(view) {}
+        explicit page_logic_dialog_service(firing_page_view& view) : view_(view) {}
         void show(logic_dialog& dialog, completion done) override;
         void dismiss(logic_dialog& dialog) override;
 
     private:
         firing_page_view& view_;
     };
-    tile_dialog_service tile_dialogs_{*this};
+    page_logic_dialog_service page_logic_dialogs_{*this};
     ui_dispatcher* ui_ = nullptr;
     const wall_time_source* wall_ = nullptr;
     std::map<std::string, QWidget*, std::less<>> elements_;

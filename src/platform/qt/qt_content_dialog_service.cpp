@@ -1,6 +1,7 @@
 #include "platform/qt/qt_content_dialog_service.h"
 
 #include "platform/qt/exception_boundary.h"
+#include "platform/qt/show_dialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -177,7 +178,7 @@ void qt_content_dialog_service::open_next()
                          dialog->deleteLater();
                          finished(*dialog, result, report);
                      });
-    dialog->open();
+    show_dialog_as_set_up(*dialog);
 }
 
 void qt_content_dialog_service::cancel_all()
