@@ -360,6 +360,26 @@ TEST(firing_page_view, the_active_list_shows_the_show_by_fire_time_and_paints_ea
     EXPECT_NE(colour_at(1), active_firing_list_view_item::firing_background);
 }
 
+TEST(firing_page_view, opening_a_show_replaces_the_time_line_and_lists_its_safety_groups_by_number_then_name)
+{
+    firing_page_view_bench bench;
+    auto first = show_with_cues_at({10.0, 20.0, 30.0});
+    first->material_safety_groups = std::vector{DataModels::fire_file_safety_group_item("Shells", 2)};
+    first->position_safety_groups = std::vector{DataModels::fire_file_safety_group_item("Pier A", 1)};
+    ASSERT_TRUE(bench.page().firing_file_install(first));
+    auto* time_line = bench.child<QListView>("time_line_view")->model();
+    EXPECT_EQ(time_line->rowCount(), 3);
+    const auto group_row = [&](const char* list) {
+        return bench.child<QListView>(list)->model()->index(0, 0).data().toString().toStdString();
+    };
+    EXPECT_EQ(group_row("material_safety_groups_list_view"), "2 Shells");
+    EXPECT_EQ(group_row("position_safety_groups_list_view"), "1 Pier A");
+
+    ASSERT_TRUE(bench.page().firing_file_install(show_with_cues_at({5.0})));
+    EXPECT_EQ(time_line->rowCount(), 1) << "the new show's rows, not added to the old ones";
+    EXPECT_EQ(bench.child<QListView>("material_safety_groups_list_view")->model()->rowCount(), 0);
+}
+
 TEST(firing_page_view, the_pause_points_grid_follows_the_script_clock)
 {
     firing_page_view_bench bench;

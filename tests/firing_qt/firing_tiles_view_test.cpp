@@ -147,6 +147,30 @@ TEST(pin_board_view_widgets, cue_buttons_are_dimmed_until_the_board_is_switched_
     EXPECT_TRUE(tile->cue_button(0)->isEnabled());
 }
 
+TEST(pin_board_view_widgets, a_collected_press_blinks_its_lamp_on_alternate_ticks_through_the_dispatcher)
+{
+    pin_board_bench bench;
+    bench.state->set_enabled(true);
+    bench.state->set_group_mode(true);
+    QListView list;
+    pin_board_view view(list, bench.rig.ui(), bench.rows);
+    auto* tile = view.tile(0);
+    ASSERT_NE(tile, nullptr);
+    tile->cue_button(2)->click();
+    const auto lamp = [&] { return tile->cue_lamp(2)->palette().color(QPalette::Window).rgba(); };
+    std::vector<std::uint32_t> seen;
+    for (const std::int32_t ticks : {1, 2, 3}) {
+        const auto before = lamp();
+        bench.tick->set_timer_sync_ticks(ticks);
+        EXPECT_EQ(lamp(), before) << "the blink waits for the UI thread";
+        bench.rig.ui().run_until_idle();
+        seen.push_back(lamp());
+    }
+    EXPECT_EQ(seen, (std::vector<std::uint32_t>{pin_board_firing_unit_item::red_brush,
+                                                pin_board_firing_unit_item::transparent_brush,
+                                                pin_board_firing_unit_item::red_brush}));
+}
+
 TEST(pin_board_view_widgets, tiles_kept_across_a_reset_outlive_the_rows_the_view_lets_go)
 {
     pin_board_bench bench;
