@@ -47,6 +47,7 @@
 #include "model/observable_collection.h"
 #include "model/time_source.h"
 #include "model/timer_sync_tick.h"
+#include "platform/coalesced_ui_work.h"
 #include "platform/completion.h"
 #include "platform/content_dialog_service.h"
 #include "platform/display_request.h"
@@ -380,7 +381,7 @@ private:
     double system_arm_disarm_stage_ = -1.0;
     double system_arm_disarm_stages_ = -1.0;
     std::string system_arm_disarm_stage_title_;
-    bool statistics_pending_ = false;
+    coalesced_ui_work statistics_recount_{ui_, [this] { update_statistics(); }};
     bool igniter_used_ignore_events_ = false;
     double manual_firing_last_clock_ = 0.0;
     DataModels::pin_board_state pb_state_;

@@ -35,22 +35,11 @@ constexpr std::array<std::pair<const char*, counted>, 16> statistics_texts{{
 }  // namespace
 
 // A poll of every unit changes many properties at once: one recount per turn of the UI thread.
-void FiringPage::schedule_statistics()
-{
-    if (statistics_pending_) {
-        return;
-    }
-    statistics_pending_ = true;
-    post(ui_dispatcher::priority::normal, [this] {
-        if (statistics_pending_) {
-            update_statistics();
-        }
-    });
-}
+void FiringPage::schedule_statistics() { statistics_recount_.request(); }
 
 test_statistics FiringPage::update_statistics()
 {
-    statistics_pending_ = false;
+    statistics_recount_.settle();
     const auto counts = test_statistics_count(firing_units_test_data_.items(), firing_file_.get(), cue_remap_list_.get());
     if (view_) {
         for (const auto& [element, field] : statistics_texts) {

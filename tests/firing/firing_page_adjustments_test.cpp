@@ -4,6 +4,7 @@
 #include "firing/adjustments_check.h"
 #include "firing/firing_page.h"
 #include "model/adjustments_file.h"
+#include "support/cue_remaps.h"
 #include "support/firing_page_bench.h"
 #include "support/temporary_folder.h"
 
@@ -20,16 +21,7 @@ using DataModels::cue_ignore_entry;
 using DataModels::cue_remap_entry;
 using testing::firing_page_bench;
 
-std::shared_ptr<cue_remap_entry> remap(std::uint16_t from_address, std::int32_t from_cue, std::uint16_t to_address,
-                                       std::int32_t to_cue)
-{
-    auto entry = std::make_shared<cue_remap_entry>();
-    entry->set_mapped_from_firing_address(from_address);
-    entry->set_mapped_from_cue(from_cue);
-    entry->set_mapped_to_firing_address(to_address);
-    entry->set_mapped_to_cue(to_cue);
-    return entry;
-}
+using testing::make_cue_remap;
 
 std::vector<std::uint16_t> ascending_order()
 {
@@ -88,7 +80,7 @@ TEST_F(adjustments, a_save_right_after_start_loads_back_and_clears_later_entries
     EXPECT_TRUE(stored->cue_remap_list->empty());
     EXPECT_EQ(*stored->pin_board_firing_address_positions_list, ascending_order());
 
-    bench.page->cue_remap_list().add(remap(0, 0, 0, 1));
+    bench.page->cue_remap_list().add(make_cue_remap(0, 0, 0, 1));
     bench.page->cue_ignore_list().add(std::make_shared<cue_ignore_entry>(3, 4));
     load(path);
     EXPECT_TRUE(bench.page->cue_remap_list().empty());
@@ -101,8 +93,8 @@ TEST_F(adjustments, a_load_replaces_order_remaps_and_ignores_in_that_order_keepi
 {
     adjustments_file_format record;
     record.cue_remap_list = std::make_shared<observable_collection<cue_remap_entry>>();
-    record.cue_remap_list->add(remap(1, 2, 3, 4));
-    record.cue_remap_list->add(remap(5, 6, 7, 8));
+    record.cue_remap_list->add(make_cue_remap(1, 2, 3, 4));
+    record.cue_remap_list->add(make_cue_remap(5, 6, 7, 8));
     record.cue_ignore_list = std::make_shared<observable_collection<cue_ignore_entry>>();
     record.cue_ignore_list->add(std::make_shared<cue_ignore_entry>(9, 10));
     auto order = ascending_order();
@@ -114,7 +106,7 @@ TEST_F(adjustments, a_load_replaces_order_remaps_and_ignores_in_that_order_keepi
     bench.add_unit(1, 255);
     auto& remaps = bench.page->cue_remap_list();
     auto& ignores = bench.page->cue_ignore_list();
-    remaps.add(remap(0, 0, 0, 1));
+    remaps.add(make_cue_remap(0, 0, 0, 1));
     std::vector<std::string> seen;
     auto remap_hook = remaps.CollectionChanged.subscribe([&](const auto&, const auto& change) {
         seen.push_back(change.action == collection_change_action::add ? "remap add" : "remap clear");
@@ -137,7 +129,7 @@ TEST_F(adjustments, a_load_replaces_order_remaps_and_ignores_in_that_order_keepi
 
 TEST_F(adjustments, failures_show_their_dialog_and_change_nothing)
 {
-    bench.page->cue_remap_list().add(remap(0, 0, 0, 1));
+    bench.page->cue_remap_list().add(make_cue_remap(0, 0, 0, 1));
     const auto junk = folder / "junk.saf";
     std::ofstream(junk) << "junk";
     bench.dialogs.script(content_dialog_result::none);
@@ -162,7 +154,7 @@ TEST_F(adjustments, a_load_that_ends_while_armed_changes_nothing)
     record.cue_ignore_list = std::make_shared<observable_collection<cue_ignore_entry>>();
     record.pin_board_firing_address_positions_list = ascending_order();
     bench.pickers.script_open(written(record));
-    bench.page->cue_remap_list().add(remap(0, 0, 0, 1));
+    bench.page->cue_remap_list().add(make_cue_remap(0, 0, 0, 1));
     bench.page->load_adjustments_file_pressed();
     bench.add_unit(0, 0);
     bench.add_control_unit();
@@ -189,7 +181,7 @@ TEST_P(adjustments_validation, refuses_before_anything_changes)
     const auto& c = GetParam();
     adjustments_file_format record;
     record.cue_remap_list = std::make_shared<observable_collection<cue_remap_entry>>();
-    record.cue_remap_list->add(remap(1, 2, 3, 4));
+    record.cue_remap_list->add(make_cue_remap(1, 2, 3, 4));
     record.cue_ignore_list = std::make_shared<observable_collection<cue_ignore_entry>>();
     record.cue_ignore_list->add(std::make_shared<cue_ignore_entry>(9, 10));
     auto order = ascending_order();
@@ -198,7 +190,7 @@ TEST_P(adjustments_validation, refuses_before_anything_changes)
     c.change(record);
     const auto path = written(record);
 
-    bench.page->cue_remap_list().add(remap(0, 0, 0, 1));
+    bench.page->cue_remap_list().add(make_cue_remap(0, 0, 0, 1));
     bench.dialogs.script(content_dialog_result::none);
     load(path);
     if (std::string(c.problem).empty()) {
@@ -220,11 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         validation_case{"valid", [](adjustments_file_format&) {}, ""},
         validation_case{"highest_address_and_cue",
-                        [](adjustments_file_format& r) { r.cue_remap_list->add(remap(255, 15, 254, 0)); }, ""},
+                        [](adjustments_file_format& r) { r.cue_remap_list->add(make_cue_remap(255, 15, 254, 0)); }, ""},
         validation_case{"remap_to_address_256",
-                        [](adjustments_file_format& r) { r.cue_remap_list->add(remap(4, 0, 256, 0)); },
+                        [](adjustments_file_format& r) { r.cue_remap_list->add(make_cue_remap(4, 0, 256, 0)); },
                         "a remap names firing address 257 cue 1, which no firing unit has."},
-        validation_case{"remap_from_cue_16", [](adjustments_file_format& r) { r.cue_remap_list->add(remap(4, 16, 5, 0)); },
+        validation_case{"remap_from_cue_16", [](adjustments_file_format& r) { r.cue_remap_list->add(make_cue_remap(4, 16, 5, 0)); },
                         "a remap names firing address 5 cue 17, which no firing unit has."},
         validation_case{"ignore_of_cue_16",
                         [](adjustments_file_format& r) { r.cue_ignore_list->add(std::make_shared<cue_ignore_entry>(2, 16)); },
@@ -238,12 +230,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "the pin board order must hold every firing address once."},
         validation_case{"order_with_256", [](adjustments_file_format& r) { (*r.pin_board_firing_address_positions_list)[3] = 256; },
                         "the pin board order must hold every firing address once."},
-        validation_case{"remap_to_itself", [](adjustments_file_format& r) { r.cue_remap_list->add(remap(6, 6, 6, 6)); },
+        validation_case{"remap_to_itself", [](adjustments_file_format& r) { r.cue_remap_list->add(make_cue_remap(6, 6, 6, 6)); },
                         "a remap maps firing address 7 cue 7 to itself."},
-        validation_case{"target_of_two_remaps", [](adjustments_file_format& r) { r.cue_remap_list->add(remap(8, 8, 3, 4)); },
+        validation_case{"target_of_two_remaps", [](adjustments_file_format& r) { r.cue_remap_list->add(make_cue_remap(8, 8, 3, 4)); },
                         "firing address 4 cue 5 is in more than one remap."},
         validation_case{"source_of_one_target_of_another",
-                        [](adjustments_file_format& r) { r.cue_remap_list->add(remap(8, 8, 1, 2)); },
+                        [](adjustments_file_format& r) { r.cue_remap_list->add(make_cue_remap(8, 8, 1, 2)); },
                         "firing address 2 cue 3 is in more than one remap."}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -2,6 +2,7 @@
 // only when every check has passed.
 
 #include "firing/firing_unit_test_cue_dialog.h"
+#include "support/cue_remaps.h"
 #include "support/scripted_firing_unit.h"
 
 #include <gtest/gtest.h>
@@ -51,16 +52,7 @@ public:
     std::vector<test_cue_dialog_cue_page> pages;
 };
 
-std::shared_ptr<cue_remap_entry> remap(std::uint16_t from_address, std::int32_t from_cue, std::uint16_t to_address,
-                                       std::int32_t to_cue)
-{
-    auto entry = std::make_shared<cue_remap_entry>();
-    entry->set_mapped_from_firing_address(from_address);
-    entry->set_mapped_from_cue(from_cue);
-    entry->set_mapped_to_firing_address(to_address);
-    entry->set_mapped_to_cue(to_cue);
-    return entry;
-}
+using testing::make_cue_remap;
 
 // Unit address 5 (shown 6) with unit-only addressing, so its firing address is 5 as well.
 struct test_cue_dialog : ::testing::Test {
@@ -143,7 +135,7 @@ TEST_F(test_cue_dialog, a_new_target_cue_adds_one_remap_and_reopening_shows_wher
 
 TEST_F(test_cue_dialog, a_remap_target_opens_read_only_and_closing_changes_only_the_ignore_mark)
 {
-    remaps->add(remap(9, 1, 5, 3));
+    remaps->add(make_cue_remap(9, 1, 5, 3));
     open(3);
     EXPECT_TRUE(view.read_only["firing_address_text_box"]);
     EXPECT_TRUE(view.read_only["cue_text_box"]);
@@ -174,8 +166,8 @@ class bad_entries : public test_cue_dialog, public ::testing::WithParamInterface
 TEST_P(bad_entries, mark_the_field_keep_the_dialog_open_and_change_nothing)
 {
     const auto& c = GetParam();
-    remaps->add(remap(5, 3, 5, 9));  // this cue's remap
-    remaps->add(remap(7, 0, 8, 8));  // another remap
+    remaps->add(make_cue_remap(5, 3, 5, 9));  // this cue's remap
+    remaps->add(make_cue_remap(7, 0, 8, 8));  // another remap
     open(3);
     view.checked["ignore_cue_checkbox"] = true;
     view.texts["firing_address_text_box"] = c.firing_address;
@@ -200,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(test_cue_dialog, bad_entries,
 
 TEST_F(test_cue_dialog, setting_a_remap_back_to_its_own_pair_removes_it)
 {
-    remaps->add(remap(5, 3, 5, 9));
+    remaps->add(make_cue_remap(5, 3, 5, 9));
     open(3);
     view.texts["cue_text_box"] = "4";
     EXPECT_TRUE(current->close_button_click());
@@ -209,7 +201,7 @@ TEST_F(test_cue_dialog, setting_a_remap_back_to_its_own_pair_removes_it)
 
 TEST_F(test_cue_dialog, moving_a_remap_replaces_it_and_the_ignore_mark_is_applied_with_it)
 {
-    remaps->add(remap(5, 3, 5, 9));
+    remaps->add(make_cue_remap(5, 3, 5, 9));
     ignores->add(std::make_shared<cue_ignore_entry>(5, 3));
     open(3);
     EXPECT_TRUE(view.is_checked("ignore_cue_checkbox"));

@@ -7,6 +7,7 @@
 #include "firing/fsk_timecode_mux.h"
 #include "firing/smpte_timecode_mux.h"
 #include "support/firing_rig.h"
+#include "support/firing_unit_test_data_for.h"
 #include "support/recording_firing_page_view.h"
 #include "support/scripted_logic_dialog_service.h"
 
@@ -46,14 +47,7 @@ public:
     int updates = 0;
 };
 
-std::shared_ptr<DataModels::firing_unit_test_data> data_for(std::shared_ptr<DataModels::firing_unit> unit)
-{
-    auto data = std::make_shared<DataModels::firing_unit_test_data>();
-    data->firing_unit_state = std::move(unit);
-    data->cue_ignore_list = std::make_shared<observable_collection<DataModels::cue_ignore_entry>>();
-    data->cue_remap_list = std::make_shared<observable_collection<DataModels::cue_remap_entry>>();
-    return data;
-}
+using testing::firing_unit_test_data_for;
 
 struct tile_case {
     const char* name;
@@ -80,7 +74,7 @@ TEST_P(tile_table, shows_the_unit)
     tile item(rig.ui(), {});
     recording_tile_view view;
     item.attach_view(&view);
-    item.on_data_context_changed(data_for(unit));
+    item.on_data_context_changed(firing_unit_test_data_for(unit));
     EXPECT_EQ(view.texts["unit_address_text_block"], "5");
     c.expect(view, *unit);
 }
@@ -168,7 +162,7 @@ TEST(firing_unit_test_item, cue_colours_are_the_verdicts_and_follow_the_adjustme
     std::vector<cue_test_result> results(16, cue_test_result(CUE_TEST_RESULT_FLAG_OK, 4.7));
     results[1] = cue_test_result(CUE_TEST_RESULT_FLAG_STUCK_ON, 0.0);
     unit->set_cue_test_results(results);
-    auto data = data_for(unit);
+    auto data = firing_unit_test_data_for(unit);
     auto show = std::make_shared<DataModels::fire_file>();
     show->set_cues(std::make_shared<observable_collection<DataModels::fire_file_cue>>());
     auto content = std::make_shared<DataModels::fire_file_cue_content>();
@@ -203,7 +197,7 @@ TEST(firing_unit_test_item, the_tile_refreshes_after_the_dialog_unless_it_closed
     tile item(rig.ui(), &dialogs);
     recording_tile_view view;
     item.attach_view(&view);
-    item.on_data_context_changed(data_for(unit));
+    item.on_data_context_changed(firing_unit_test_data_for(unit));
     view.texts["unit_address_text_block"] = "stale";
     dialogs.script<firing_unit_test_cue_dialog>([](auto&) { return logic_dialog_result::primary; });
     rig.run(item.on_cue_button_pressed(3));
@@ -221,7 +215,7 @@ TEST(firing_unit_test_item, a_per_unit_command_disables_its_button_while_it_runs
     tile item(rig.ui(), {});
     recording_tile_view view;
     item.attach_view(&view);
-    item.on_data_context_changed(data_for(unit));
+    item.on_data_context_changed(firing_unit_test_data_for(unit));
     auto running = item.do_firing_unit_state_get_pressed();
     EXPECT_FALSE(view.enabled["firing_unit_state_get_button"]);
     rig.run(std::move(running));

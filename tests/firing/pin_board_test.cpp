@@ -5,6 +5,7 @@
 #include "firing/firing_page_brushes.h"
 #include "firing/pin_board_firing_unit_item.h"
 #include "model/adjustments_file.h"
+#include "support/cue_remaps.h"
 #include "support/firing_page_bench.h"
 #include "support/temporary_folder.h"
 
@@ -58,16 +59,7 @@ std::shared_ptr<DataModels::fire_file> show_using(std::uint16_t firing_address, 
     return file;
 }
 
-std::shared_ptr<DataModels::cue_remap_entry> remap(std::uint16_t from_address, std::int32_t from_cue, std::uint16_t to_address,
-                                                   std::int32_t to_cue)
-{
-    auto entry = std::make_shared<DataModels::cue_remap_entry>();
-    entry->set_mapped_from_firing_address(from_address);
-    entry->set_mapped_from_cue(from_cue);
-    entry->set_mapped_to_firing_address(to_address);
-    entry->set_mapped_to_cue(to_cue);
-    return entry;
-}
+using testing::make_cue_remap;
 
 TEST(pin_board_tiles, one_tile_per_firing_address_following_the_units)
 {
@@ -353,13 +345,13 @@ INSTANTIATE_TEST_SUITE_P(
         pressable_case{"unscripted_mode_blocks_the_target_of_a_scripted_source",
                        [](auto& bench, auto&, auto&) {
                            ASSERT_TRUE(bench.page->firing_file_install(show_using(1, 2)));
-                           bench.page->cue_remap_list().add(remap(1, 2, 0, 9));
+                           bench.page->cue_remap_list().add(make_cue_remap(1, 2, 0, 9));
                        },
                        9, false},
         pressable_case{"unscripted_mode_frees_the_target_of_an_unscripted_source",
                        [](auto& bench, auto&, auto&) {
                            ASSERT_TRUE(bench.page->firing_file_install(show_using(1, 3)));
-                           bench.page->cue_remap_list().add(remap(1, 2, 0, 9));
+                           bench.page->cue_remap_list().add(make_cue_remap(1, 2, 0, 9));
                        },
                        9, true},
         pressable_case{"good_continuity_low_then_ok",
@@ -395,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(
                            good_continuity(bench);
                            flags(a, 4, CUE_TEST_RESULT_FLAG_OK);
                            flags(b, 4, CUE_TEST_RESULT_FLAG_OK);
-                           bench.page->cue_remap_list().add(remap(0, 4, 1, 7));  // unit 2's cue 7 is LOW
+                           bench.page->cue_remap_list().add(make_cue_remap(0, 4, 1, 7));  // unit 2's cue 7 is LOW
                        },
                        4, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -412,7 +404,7 @@ TEST(pin_board_refresh, every_change_of_either_adjustments_list_refreshes_the_ti
     tile.attach_view(&view);
     tile.on_data_context_changed(bench.page->pin_board_firing_units_data()[0]);
     EXPECT_TRUE(view.enabled[9]);
-    bench.page->cue_remap_list().add(remap(1, 2, 0, 9));
+    bench.page->cue_remap_list().add(make_cue_remap(1, 2, 0, 9));
     EXPECT_FALSE(view.enabled[9]) << "an added remap, not only a replaced one";
     bench.page->cue_remap_list().clear();
     EXPECT_TRUE(view.enabled[9]);

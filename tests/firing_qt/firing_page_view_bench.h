@@ -24,13 +24,12 @@
 namespace Skorvan::testing {
 
 // The view bench; see the top of this file.
-struct firing_page_view_bench {
+struct firing_page_view_bench : firing_page_fakes {
     // `own_dialogs`: the view's own script setup and import options dialogs instead of the
     // scripted answers.
     explicit firing_page_view_bench(bool own_dialogs = false)
     {
         qt_test_application();
-        mux.add_tx_interface(path);
         view = std::make_unique<firing_page_view>([this, own_dialogs](content_dialog_service& page_dialogs) {
             return firing_page_services{
                 log,        mux,       firing_units, interface_units, fsk,     smpte,
@@ -50,8 +49,7 @@ struct firing_page_view_bench {
         background.run_all();
         ui.run_until_idle();
         view.reset();
-        mux.stop();
-        ui.run_until_idle();
+        stop();
         process_posted_events();
     }
 
@@ -65,21 +63,11 @@ struct firing_page_view_bench {
         return found;
     }
 
-    std::shared_ptr<scripted_firing_unit> add_unit(std::uint16_t unit_address, std::uint16_t firing_address)
-    {
-        auto unit = std::make_shared<scripted_firing_unit>(unit_address, firing_address);
-        unit->set_arm_lock_state(true);
-        unit->set_app_state(static_cast<std::int32_t>(comms_vantor_app_states::APP_STATE_DISARMED));
-        firing_units.add(unit);
-        ui.run_until_idle();
-        return unit;
-    }
-
     // Arms with a control unit and one firing unit through the widgets; a question about the
     // show is answered "Ignore".
     void arm()
     {
-        interface_units.add(std::make_shared<scripted_interface_unit>("BRANNOCK", true));
+        add_control_unit();
         add_unit(0, 0);
         child<QPushButton>("arm_button_enable_toggle")->click();
         child<QPushButton>("arm_disarm_button")->click();
@@ -93,37 +81,7 @@ struct firing_page_view_bench {
         ASSERT_TRUE(page().system_armed()) << "arming did not complete";
     }
 
-    std::vector<recorded_tx> frames() { return frames_sent_through(mux, sent, markers_); }
-
-    std::size_t count(comms_packet_types type)
-    {
-        const auto all = frames();
-        return static_cast<std::size_t>(
-            std::count_if(all.begin(), all.end(), [type](const auto& f) { return f.packet_type == type; }));
-    }
-
-    debug_log log;
-    manual_wait_clock clock;
-    manual_wait_clock tick_clock;  // never moves: tests tick by hand
-    manual_monotonic_time_source monotonic;
-    manual_wall_time_source wall;
-    recorded_tx_log sent{clock};
-    recording_tx_path path{sent};
-    unit_protocol_mux mux{log, clock};
-    manual_ui_dispatcher ui{clock};
-    fake_audio_device audio;
-    scripted_file_picker_service pickers;
-    manual_executor background;  // file reads wait until the test runs them
-    scripted_logic_dialog_service logic_dialogs;
-    observable_collection<DataModels::firing_unit> firing_units;
-    observable_collection<DataModels::interface_unit> interface_units;
-    fsk_timecode_mux fsk{log};
-    smpte_timecode_mux smpte{log};
-    std::optional<script_arm_setup> script_setup;
     std::unique_ptr<firing_page_view> view;
-
-private:
-    std::size_t markers_ = 0;
 };
 
 

@@ -7,6 +7,7 @@
 #include "platform_qt/qt_test_application.h"
 #include "platform_qt/widget_input.h"
 #include "support/firing_rig.h"
+#include "support/firing_unit_test_data_for.h"
 #include "support/scripted_firing_unit.h"
 #include "support/scripted_logic_dialog_service.h"
 
@@ -30,14 +31,7 @@ namespace {
 
 using testing::firing_rig;
 
-std::shared_ptr<DataModels::firing_unit_test_data> data_for(std::shared_ptr<DataModels::firing_unit> unit)
-{
-    auto data = std::make_shared<DataModels::firing_unit_test_data>();
-    data->firing_unit_state = std::move(unit);
-    data->cue_ignore_list = std::make_shared<observable_collection<DataModels::cue_ignore_entry>>();
-    data->cue_remap_list = std::make_shared<observable_collection<DataModels::cue_remap_entry>>();
-    return data;
-}
+using testing::firing_unit_test_data_for;
 
 struct mode_case {
     bool quellix;
@@ -58,7 +52,7 @@ TEST_P(test_tile_modes, the_three_mode_indicators_show_only_for_a_unit_that_has_
     }
     QWidget holder;
     firing_unit_test_item_widget tile(rig.ui(), {}, &holder);
-    tile.item().on_data_context_changed(data_for(unit));
+    tile.item().on_data_context_changed(firing_unit_test_data_for(unit));
     for (const char* name : {"logging_state_text_block", "adaptive_state_text_block", "discreet_state_text_block"}) {
         auto* indicator = tile.findChild<QLabel*>(QString::fromLatin1(name));
         ASSERT_NE(indicator, nullptr) << name;
@@ -78,7 +72,7 @@ TEST(test_tile, a_cue_button_is_coloured_and_opens_the_test_cue_dialog)
     testing::scripted_logic_dialog_service dialogs;
     QWidget holder;
     firing_unit_test_item_widget tile(rig.ui(), &dialogs, &holder);
-    tile.item().on_data_context_changed(data_for(unit));
+    tile.item().on_data_context_changed(firing_unit_test_data_for(unit));
     auto* cue = tile.findChild<QPushButton*>(QStringLiteral("cue_button_3"));
     ASSERT_NE(cue, nullptr);
     EXPECT_TRUE(cue->styleSheet().contains(QStringLiteral("background-color"))) << cue->styleSheet().toStdString();
@@ -96,8 +90,8 @@ TEST(test_view, group_headers_carry_the_key_as_text_and_accessible_name)
     auto second = rig.add_quellix(1, 9);
     QListView list;
     firing_unit_test_view view(list, rig.ui(), {});
-    view.set_groups({firing_units_test_group("5", std::vector{data_for(first)}),
-                     firing_units_test_group("10", std::vector{data_for(second)})});
+    view.set_groups({firing_units_test_group("5", std::vector{firing_unit_test_data_for(first)}),
+                     firing_units_test_group("10", std::vector{firing_unit_test_data_for(second)})});
     const auto headers = list.findChildren<QLabel*>(QStringLiteral("firing_units_test_group_header"));
     ASSERT_EQ(headers.size(), 2);
     std::vector<std::string> keys;

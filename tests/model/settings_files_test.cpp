@@ -7,6 +7,7 @@
 #include "model/data_file.h"
 
 #include "datafiles_fixtures.h"
+#include "support/cue_remaps.h"
 #include "support/property_change_recorder.h"
 #include "support/temporary_folder.h"
 
@@ -176,16 +177,7 @@ TEST_F(SafetyGroupFiles, ExportsOfOneKindDoNotImportAsTheOther)
 
 // Adjustments
 
-std::shared_ptr<cue_remap_entry> remap(std::uint16_t from_address, std::int32_t from_cue, std::uint16_t to_address,
-                                       std::int32_t to_cue)
-{
-    auto entry = std::make_shared<cue_remap_entry>();
-    entry->set_mapped_from_firing_address(from_address);
-    entry->set_mapped_from_cue(from_cue);
-    entry->set_mapped_to_firing_address(to_address);
-    entry->set_mapped_to_cue(to_cue);
-    return entry;
-}
+using testing::make_cue_remap;
 
 class AdjustmentsFile : public ::testing::Test {
 protected:
@@ -195,7 +187,7 @@ protected:
 
 TEST_F(AdjustmentsFile, ListsRoundTripWithDisplayValuesStored)
 {
-    observable_collection<cue_remap_entry> remaps{remap(0, 3, 5, 0)};
+    observable_collection<cue_remap_entry> remaps{make_cue_remap(0, 3, 5, 0)};
     observable_collection<cue_ignore_entry> ignores{std::make_shared<cue_ignore_entry>(4, 15)};
     const std::vector<std::uint16_t> board = {7, 0, 255};
     ASSERT_EQ(adjustments_file::save_adjustments_file(remaps, ignores, board, file), 0);
@@ -251,7 +243,7 @@ TEST_F(AdjustmentsFile, FireFilePickedInsteadLoadsAsNone)
 
 TEST(CueRemapEntries, FindByFromPairOrToPairEntryByEntry)
 {
-    const auto entry = remap(0, 3, 5, 0);
+    const auto entry = make_cue_remap(0, 3, 5, 0);
     observable_collection<cue_remap_entry> entries{entry};
     EXPECT_EQ(cue_remap_entry::find_remap_entry(entries, 5, 0), entry);
     EXPECT_EQ(cue_remap_entry::find_remap_entry(entries, 0, 3), entry);
@@ -259,7 +251,7 @@ TEST(CueRemapEntries, FindByFromPairOrToPairEntryByEntry)
     EXPECT_TRUE(entry->is_mapped_from(0, 3));
     EXPECT_FALSE(entry->is_mapped_from(5, 0));
 
-    const auto later_from = remap(5, 0, 9, 9);
+    const auto later_from = make_cue_remap(5, 0, 9, 9);
     observable_collection<cue_remap_entry> ordered{entry, later_from};
     EXPECT_EQ(cue_remap_entry::find_remap_entry(ordered, 5, 0), entry) << "an earlier to pair wins";
 

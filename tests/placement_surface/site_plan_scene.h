@@ -1,9 +1,11 @@
 #pragma once
 
 // A site plan of a given size in metres shown on a canvas of a given size in pixels, with a
-// recording host and a scripted picture reader, and helpers that add shown site-plan items.
+// recording host and a scripted picture reader, and helpers that add shown site-plan items and
+// drag them.
 
 #include "placement_surface/placement_surface.h"
+#include "placement_surface/pointer_event.h"
 #include "placement_surface/surface_canvas.h"
 #include "support/recording_placement_host.h"
 #include "support/recording_placement_painter.h"
@@ -27,6 +29,28 @@ public:
         auto item = surface.get_placement_item<T>();
         item->set_user_visibility(visibility::visible);
         return item;
+    }
+
+    // The user drags an item on the canvas, in pixels: a click selects it, a drag of the
+    // selection moves it.
+    void drag(point from, point to)
+    {
+        pointer_event e;
+        e.position = from;
+        e.held = {true, false, false};
+        canvas.input()->pointer_pressed(e);
+        e.held = {};
+        e.released = pointer_button::left;
+        canvas.input()->pointer_released(e);
+        e.released = pointer_button::none;
+        e.held = {true, false, false};
+        canvas.input()->pointer_pressed(e);
+        canvas.input()->pointer_moved(e);
+        e.position = to;
+        canvas.input()->pointer_moved(e);
+        e.held = {};
+        e.released = pointer_button::left;
+        canvas.input()->pointer_released(e);
     }
 
     // What the canvas paints now.

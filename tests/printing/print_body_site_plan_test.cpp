@@ -77,28 +77,6 @@ struct printed_plan {
         return found;
     }
 
-    // The user drags an item on the on-screen canvas, in pixels.
-    void drag_on_screen(point from, point to)
-    {
-        // A click selects the item, a drag of the selection moves it.
-        pointer_event e;
-        e.position = from;
-        e.held = {true, false, false};
-        screen.canvas.input()->pointer_pressed(e);
-        e.held = {};
-        e.released = pointer_button::left;
-        screen.canvas.input()->pointer_released(e);
-        e.released = pointer_button::none;
-        e.held = {true, false, false};
-        screen.canvas.input()->pointer_pressed(e);
-        screen.canvas.input()->pointer_moved(e);
-        e.position = to;
-        screen.canvas.input()->pointer_moved(e);
-        e.held = {};
-        e.released = pointer_button::left;
-        screen.canvas.input()->pointer_released(e);
-    }
-
     testing_support::site_plan_scene screen{1000, 500, 100, 50};
     placement_item::item_list items;
     testing::recording_report_view_factory views;
@@ -255,7 +233,7 @@ TEST(print_body_site_plan, a_line_dragged_on_screen_prints_where_it_was_dragged)
     printed_plan plan;
     auto line = plan.add<line_placement_item>();
     line->activate(10, 10, 20, 20, "", placement_item_z_order::dynamic, true, red, 0, 0.5);
-    plan.drag_on_screen({150, 150}, {200, 170});  // 5 m across, 2 m down
+    plan.screen.drag({150, 150}, {200, 170});  // 5 m across, 2 m down
     ASSERT_DOUBLE_EQ(line->get_x1(), 15);
 
     plan.print();

@@ -51,7 +51,7 @@ public:
                                                   placement_item_z_order::dynamic, true, 0, 0, 0, 0, 0, red, red);
         dragged_line = add<line_placement_item>();
         dragged_line->activate(5, 30, 45, 45, "", placement_item_z_order::dynamic + 1, true, ink, 0, 0.8);
-        drag_on_screen({250, 375}, {300, 355});  // 5 m right and 2 m up
+        screen.drag({250, 375}, {300, 355});  // 5 m right and 2 m up
         add<text_placement_item>()->activate(5, 5, 80, 6, "", placement_item_z_order::dynamic + 2, true, "DejaVu Sans",
                                              4, ink, 700, 0, 0, 1, 1, "[[TITLE]] at [[VENUE]]");
 
@@ -76,29 +76,6 @@ public:
     print_body_site_plan::merge_sources sources;
     qt_ui_dispatcher ui;
     qt_picture_reader print_pictures{ui};
-
-private:
-    void drag_on_screen(PlacementSurface::point from, PlacementSurface::point to)
-    {
-        using namespace PlacementSurface;
-        // A click selects the item, a drag of the selection moves it.
-        pointer_event e;
-        e.position = from;
-        e.held = {true, false, false};
-        screen.canvas.input()->pointer_pressed(e);
-        e.held = {};
-        e.released = pointer_button::left;
-        screen.canvas.input()->pointer_released(e);
-        e.released = pointer_button::none;
-        e.held = {true, false, false};
-        screen.canvas.input()->pointer_pressed(e);
-        screen.canvas.input()->pointer_moved(e);
-        e.position = to;
-        screen.canvas.input()->pointer_moved(e);
-        e.held = {};
-        e.released = pointer_button::left;
-        screen.canvas.input()->pointer_released(e);
-    }
 };
 
 }  // namespace Skorvan::testing

@@ -68,32 +68,23 @@ inline std::vector<recorded_tx> frames_sent_through(unit_protocol_mux& mux, cons
     return all;
 }
 
-struct firing_page_bench {
-    // `display` keeps the screen on while the page is shown; none by default.
-    explicit firing_page_bench(display_request_factory* display = nullptr)
-    {
-        mux.add_tx_interface(path);
-        page = std::make_unique<FiringPage>(firing_page_services{
-            log, mux, firing_units, interface_units, fsk, smpte, ui, dialogs, tick_clock, monotonic, wall, &audio,
-            display,
-            [this]() {
-                return script_prompt ? script_prompt()
-                                     : completion<std::optional<script_arm_setup>>::from_value(script_setup);
-            },
-            &pickers, &background, &logic_dialogs});
-        page->attach_view(&view);
-        // Units are followed from the page's construction on: the first addition makes entries.
-    }
+// What a firing page runs on in tests, whoever makes the page: the units, the manual UI thread
+// and clocks, the multiplexer with its recording path, and the scripted pickers and dialogs.
+// The one who makes the page destroys it, then calls `stop`, before these go.
+struct firing_page_fakes {
+    firing_page_fakes() { mux.add_tx_interface(path); }
 
-    ~firing_page_bench()
+    ~firing_page_fakes() { stop(); }
+
+    // The multiplexer's worker ends and what it failed is reported on the UI thread.
+    void stop()
     {
-        background.run_all();
-        path.release();
-        ui.run_until_idle();
-        page.reset();
         mux.stop();
         ui.run_until_idle();
     }
+
+    firing_page_fakes(const firing_page_fakes&) = delete;
+    firing_page_fakes& operator=(const firing_page_fakes&) = delete;
 
     std::shared_ptr<scripted_firing_unit> add_unit(std::uint16_t unit_address, std::uint16_t firing_address,
                                                    bool supports_switch = false)
@@ -111,27 +102,6 @@ struct firing_page_bench {
         auto unit = std::make_shared<scripted_interface_unit>("BRANNOCK", true);
         interface_units.add(unit);
         return unit;
-    }
-
-    // Presses the arm button and lets arming run as far as it can without an unanswered dialog.
-    void press_arm()
-    {
-        page->on_arm_disarm_button_pressed();
-        ui.run_until_idle();
-    }
-
-    void arm()
-    {
-        press_arm();
-        ASSERT_TRUE(page->system_armed()) << "arming did not complete";
-    }
-
-    void tick(int count = 1)
-    {
-        for (int i = 0; i < count; ++i) {
-            page->tx_timer_handler();
-        }
-        ui.run_until_idle();
     }
 
     // Everything queued so far has gone out (or been withdrawn); the markers are left out.
@@ -162,7 +132,6 @@ struct firing_page_bench {
     recording_tx_path path{sent};
     unit_protocol_mux mux{log, clock};
     manual_ui_dispatcher ui{clock};
-    scripted_content_dialog_service dialogs;
     scripted_file_picker_service pickers;
     scripted_logic_dialog_service logic_dialogs;
     manual_executor background;  // file reads and imports wait until the test runs them
@@ -173,9 +142,6 @@ struct firing_page_bench {
     fsk_timecode_mux fsk{log, manual_timecode_options()};
     smpte_timecode_mux smpte{log, manual_timecode_options()};
     std::optional<script_arm_setup> script_setup;  // what the setup dialog answers at once
-    script_arm_setup_prompt script_prompt;          // when set, the setup dialog instead
-    recording_firing_page_view view;
-    std::unique_ptr<FiringPage> page;
 
 private:
     timecode_clock_options manual_timecode_options() const
@@ -188,6 +154,58 @@ private:
     }
 
     std::size_t markers_ = 0;
+};
+
+struct firing_page_bench : firing_page_fakes {
+    // `display` keeps the screen on while the page is shown; none by default.
+    explicit firing_page_bench(display_request_factory* display = nullptr)
+    {
+        page = std::make_unique<FiringPage>(firing_page_services{
+            log, mux, firing_units, interface_units, fsk, smpte, ui, dialogs, tick_clock, monotonic, wall, &audio,
+            display,
+            [this]() {
+                return script_prompt ? script_prompt()
+                                     : completion<std::optional<script_arm_setup>>::from_value(script_setup);
+            },
+            &pickers, &background, &logic_dialogs});
+        page->attach_view(&view);
+        // Units are followed from the page's construction on: the first addition makes entries.
+    }
+
+    ~firing_page_bench()
+    {
+        background.run_all();
+        path.release();
+        ui.run_until_idle();
+        page.reset();
+        stop();
+    }
+
+    // Presses the arm button and lets arming run as far as it can without an unanswered dialog.
+    void press_arm()
+    {
+        page->on_arm_disarm_button_pressed();
+        ui.run_until_idle();
+    }
+
+    void arm()
+    {
+        press_arm();
+        ASSERT_TRUE(page->system_armed()) << "arming did not complete";
+    }
+
+    void tick(int count = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            page->tx_timer_handler();
+        }
+        ui.run_until_idle();
+    }
+
+    scripted_content_dialog_service dialogs;
+    script_arm_setup_prompt script_prompt;  // when set, the setup dialog instead
+    recording_firing_page_view view;
+    std::unique_ptr<FiringPage> page;
 };
 
 }  // namespace Skorvan::testing

@@ -133,12 +133,11 @@ private:
     template <class T>
     static T next(std::deque<T>& scripted, T otherwise)
     {
-        if (scripted.empty()) {
-            return otherwise;
+        if (!scripted.empty()) {
+            otherwise = std::move(scripted.front());
+            scripted.pop_front();
         }
-        T value = std::move(scripted.front());
-        scripted.pop_front();
-        return value;
+        return otherwise;
     }
 
     // A result that comes when the test releases it; `on_answer` runs just before, as the reply's

@@ -880,17 +880,7 @@ void firing_page_view::set_time_line(const std::vector<std::shared_ptr<DataModel
 
 void firing_page_view::set_firing_units_test_groups(const std::vector<firing_units_test_group>& groups)
 {
-    // Finding units regroups once per unit; the tiles are laid out once, for the last grouping.
-    const bool scheduled = pending_test_groups_.has_value();
-    pending_test_groups_ = groups;
-    if (scheduled) {
-        return;
-    }
-    ui_->post(ui_dispatcher::priority::normal, [guard = QPointer<firing_page_view>(this)] {
-        if (guard && guard->pending_test_groups_) {
-            guard->test_view_->set_groups(*std::exchange(guard->pending_test_groups_, std::nullopt));
-        }
-    });
+    test_view_->set_groups_next_turn(groups);
 }
 
 void firing_page_view::select_all_items(std::string_view list_view) { element_as<QListView>(list_view)->selectAll(); }

@@ -122,7 +122,6 @@ private:
     pause_points_model* pause_points_ = nullptr;
     show_rows_model* time_line_rows_ = nullptr;
     firing_unit_test_view* test_view_ = nullptr;
-    std::optional<std::vector<firing_units_test_group>> pending_test_groups_;
     pin_board_view* pin_board_ = nullptr;
     std::unique_ptr<FiringPage> page_;  // last: made once every widget exists, ends first
 };

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <utility>
 
 namespace Skorvan {
 namespace {
@@ -207,7 +208,7 @@ void firing_unit_test_item_widget::set_cue_button_background(std::int32_t cue, s
 
 firing_unit_test_view::firing_unit_test_view(QListView& list, ui_dispatcher& ui, logic_dialog_service* dialogs)
     : QObject(&list), list_(list), ui_(ui), dialogs_(dialogs), model_(new QStandardItemModel(this)),
-      stash_(new QWidget(&list))
+      stash_(new QWidget(&list)), layout_(ui, [this] { set_groups(std::exchange(latest_groups_, {})); })
 {
     stash_->hide();
     list_.setModel(model_);
@@ -276,6 +277,12 @@ void firing_unit_test_view::set_groups(const std::vector<firing_units_test_group
         }
     }
     by_data_ = std::move(shown);
+}
+
+void firing_unit_test_view::set_groups_next_turn(std::vector<firing_units_test_group> groups)
+{
+    latest_groups_ = std::move(groups);
+    layout_.request();
 }
 
 void firing_unit_test_view::refresh()

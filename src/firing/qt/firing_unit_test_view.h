@@ -6,6 +6,7 @@
 
 #include "firing/firing_page.h"
 #include "firing/firing_unit_test_item.h"
+#include "platform/coalesced_ui_work.h"
 
 #include <QFrame>
 
@@ -61,6 +62,9 @@ public:
     firing_unit_test_view(QListView& list, ui_dispatcher& ui, logic_dialog_service* dialogs);
 
     void set_groups(const std::vector<firing_units_test_group>& groups);
+    // Finding units regroups once per unit: the tiles are laid out once, at the next turn of the
+    // UI thread, for the last grouping.
+    void set_groups_next_turn(std::vector<firing_units_test_group> groups);
     // Every tile shows its data afresh.
     void refresh();
     // The tiles now shown, in order.
@@ -78,6 +82,8 @@ private:
     // Tiles survive a regrouping here: a unit found or lost builds one tile, not all of them.
     QWidget* stash_;
     std::map<const DataModels::firing_unit_test_data*, firing_unit_test_item_widget*> by_data_;
+    std::vector<firing_units_test_group> latest_groups_;
+    coalesced_ui_work layout_;
 };
 
 }  // namespace Skorvan

@@ -7,11 +7,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <utility>
 
 namespace Skorvan {
 namespace {
@@ -174,7 +171,8 @@ void pin_board_model::move_tile(int from, int to)
 }
 
 pin_board_view::pin_board_view(QListView& list, ui_dispatcher& ui, pin_board_model::data_list& rows)
-    : QObject(&list), list_(list), ui_(ui), rows_(rows), model_(new pin_board_model(rows, this)), stash_(new QWidget(&list))
+    : QObject(&list), list_(list), ui_(ui), rows_(rows), model_(new pin_board_model(rows, this)), stash_(new QWidget(&list)),
+      layout_(ui, [this] { rebuild(); })
 {
     stash_->hide();
     list_.setModel(model_);
@@ -191,23 +189,10 @@ pin_board_view::pin_board_view(QListView& list, ui_dispatcher& ui, pin_board_mod
             tile->setParent(stash_);
         }
     });
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { schedule_rebuild(); });
+    // Finding units or opening a show changes the list once per unit: the tiles are laid out once,
+    // for the last order.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { layout_.request(); });
     rebuild();
-}
-
-// Finding units or opening a show changes the list once per unit: the tiles are laid out once,
-// for the last order.
-void pin_board_view::schedule_rebuild()
-{
-    if (std::exchange(rebuild_pending_, true)) {
-        return;
-    }
-    ui_.post(ui_dispatcher::priority::normal, [guard = QPointer<pin_board_view>(this)] {
-        if (guard) {
-            guard->rebuild_pending_ = false;
-            guard->rebuild();
-        }
-    });
 }
 
 void pin_board_view::rebuild()

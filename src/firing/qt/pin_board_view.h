@@ -7,6 +7,7 @@
 
 #include "firing/pin_board_firing_unit_item.h"
 #include "model/observable_collection.h"
+#include "platform/coalesced_ui_work.h"
 
 #include <QAbstractListModel>
 #include <QFrame>
@@ -82,7 +83,6 @@ public:
     pin_board_firing_unit_item_widget* tile(int row) const;
 
 private:
-    void schedule_rebuild();
     void rebuild();
 
     QListView& list_;
@@ -92,7 +92,7 @@ private:
     // Tiles survive a change of the list here: a moved or added row builds no other tile.
     QWidget* stash_;
     std::map<const DataModels::pin_board_firing_unit_data*, pin_board_firing_unit_item_widget*> by_data_;
-    bool rebuild_pending_ = false;
+    coalesced_ui_work layout_;
 };
 
 }  // namespace Skorvan
