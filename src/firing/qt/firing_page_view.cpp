@@ -145,6 +145,11 @@ private:
         auto* label = v_.named<QLabel>(name, &owner);
         label->setText(QString::fromLatin1(text));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (v_.glyph_runs_.contains(name)) {
+            // The glyph is drawn once the page is built: its room is kept now, so a button fitted
+            // to its content has room for it.
+            label->setMinimumSize(indicator_glyph_size, indicator_glyph_size);
+        }
         owner.layout()->addWidget(label);
         return label;
     }
