@@ -25,12 +25,24 @@ class pumped_ui_dispatcher final : public ui_dispatcher {
 public:
     explicit pumped_ui_dispatcher(manual_wait_clock& clock) : inner_(clock) {}
 
+    // A background thread can still be inside post() after the test ran the work it posted and
+    // moved on to tear down: wait for it to leave before the lock and the condition go.
+    ~pumped_ui_dispatcher() override
+    {
+        std::unique_lock lock(mutex_);
+        posted_.wait(lock, [&] { return posting_ == 0; });
+    }
+
     void post(priority level, std::function<void()> work) override
     {
+        {
+            const std::lock_guard lock(mutex_);
+            ++posting_;
+        }
         inner_.post(level, std::move(work));
-        // Notified under the lock, so a test that saw the post may destroy the dispatcher at once.
         const std::lock_guard lock(mutex_);
         ++posts_;
+        --posting_;
         posted_.notify_all();
     }
 
@@ -73,9 +85,10 @@ public:
 
 private:
     manual_ui_dispatcher inner_;
-    std::mutex mutex_;  // guards posts_
+    std::mutex mutex_;  // guards posts_ and posting_
     std::condition_variable posted_;
     std::uint64_t posts_ = 0;
+    std::size_t posting_ = 0;  // posts begun and not yet counted
 };
 
 }  // namespace Skorvan::testing
