@@ -171,7 +171,8 @@ TEST(firing_page_on_rig, a_disarm_during_the_upload_stops_arming_and_the_units_e
 
     page.on_arm_disarm_button_pressed();
     const auto is_upload = [](const firing_frame& f) { return f.packet_type == sim_fu_packet::schedule_add; };
-    ASSERT_TRUE(rig.ui().run_until([&] { return rig.frames().count(is_upload) >= 1; }));
+    // The unit records a request before it replies, so the upload's next step is still queued.
+    ASSERT_TRUE(rig.ui().step_until([&] { return rig.frames().count(is_upload) >= 1; }));
     page.on_arm_disarm_button_pressed();  // while arming: disarms
     for (int i = 0; i < 20; ++i) {
         page.tx_timer_handler();

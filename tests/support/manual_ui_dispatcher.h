@@ -48,6 +48,17 @@ public:
         return ran;
     }
 
+    // Runs the next piece of posted work, if any; true if one ran.
+    bool run_one()
+    {
+        auto work = take_next();
+        if (!work) {
+            return false;
+        }
+        work();
+        return true;
+    }
+
     // Moves the clock forward by `by`, stopping at each timer tick that falls due on the way to
     // run the tick and then everything posted, as the UI thread would.
     void advance(std::chrono::steady_clock::duration by)

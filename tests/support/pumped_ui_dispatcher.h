@@ -76,6 +76,29 @@ public:
         }
     }
 
+    // Like run_until, but a piece of work at a time, stopping the moment `done` holds and leaving
+    // the rest queued: for a test that acts between two steps of a sequence the background drives,
+    // where a fast reply could otherwise carry the sequence past that point within one drain.
+    bool step_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            std::uint64_t seen = 0;
+            {
+                const std::lock_guard lock(mutex_);
+                seen = posts_;
+            }
+            if (inner_.run_one()) {
+                continue;
+            }
+            std::unique_lock lock(mutex_);
+            if (!posted_.wait_until(lock, deadline, [&] { return posts_ != seen; })) {
+                return done();
+            }
+        }
+        return true;
+    }
+
     // Waits until some work is posted, without running it.
     bool wait_for_pending(std::chrono::milliseconds limit = std::chrono::seconds(5))
     {
