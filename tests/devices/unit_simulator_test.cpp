@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -153,6 +156,20 @@ TEST(UnitSimulator, AnswersOnItsOwnInterfaceAndForFiringUnitsAndRecordsEverythin
 
     ASSERT_TRUE(sim.wait_for_frames(3));
     EXPECT_EQ(sim.unit_frames(sim_interface::wireless, sim_packet::status_get).size(), 2U);
+}
+
+// A port left reopening a gone simulator's path must not find a later simulator there.
+TEST(UnitSimulator, AHeldPortNumberIsNotHandedOutAgain)
+{
+    auto first = std::make_unique<unit_simulator>(std::make_unique<simulated_brannock>());
+    const auto path = first->port_path();
+    const auto hold = first->hold_port_number();
+    first.reset();
+
+    EXPECT_FALSE(std::filesystem::exists(path));
+    const unit_simulator second(std::make_unique<simulated_brannock>());
+    EXPECT_NE(second.port_path(), path);
+    EXPECT_EQ(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC), -1);
 }
 
 TEST(UnitSimulator, FaultSwitchesShapeTheReplies)

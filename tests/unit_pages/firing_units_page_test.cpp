@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -193,6 +194,7 @@ protected:
     unit_protocol_mux firing_mux{log, mux_clock};
     std::unique_ptr<testing::unit_simulator> sim =
         std::make_unique<testing::unit_simulator>(std::make_unique<testing::simulated_brannock>(), ui_clock);
+    std::optional<testing::port_number_hold> gone_port;  // outlives the control unit's port
     std::unique_ptr<DataModels::brannock> control_unit = std::make_unique<DataModels::brannock>(
         log, serial_port_device_info{sim->port_path(), "Skorvan CIU", true}, firing_mux, ui);
     observable_collection<DataModels::firing_unit> firing_units;
@@ -421,6 +423,7 @@ TEST_F(FiringUnitsPageTest, UnitsThatFallSilentStayListedOrAreSkipped)
 
 TEST_F(FiringUnitsPageTest, WithTheControlUnitsSimulatorGoneAScanFindsNothingAndEnds)
 {
+    gone_port.emplace(sim->hold_port_number());
     sim.reset();
     scan_to_end({});
     EXPECT_TRUE(view.idle());

@@ -26,6 +26,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,7 @@ protected:
     testing::unit_simulator control_sim{std::make_unique<testing::simulated_brannock>()};
     testing::unit_simulator timecode_sim{std::make_unique<testing::simulated_terrowin>()};
     testing::pseudo_terminal silent_port;  // nothing answers here
+    std::optional<testing::unit_simulator> second_control_sim;  // outlives the unit that opens it
     observable_collection<DataModels::interface_unit> interface_units;
     testing::recording_interface_units_view view;
     testing::scripted_content_dialog_service dialogs;
@@ -265,8 +267,8 @@ TEST_F(InterfaceUnitsPageTest, AScanLeavesOutHeldPortsAndEndsAtOnceWhenEveryPort
 
 TEST_F(InterfaceUnitsPageTest, SelectingShowsTheItemsOwnPageAndPassesTopPageSwitchesOn)
 {
-    testing::unit_simulator second_control_sim{std::make_unique<testing::simulated_brannock>()};
-    find_control_units({&control_sim, &second_control_sim});
+    second_control_sim.emplace(std::make_unique<testing::simulated_brannock>());
+    find_control_units({&control_sim, &*second_control_sim});
     ASSERT_THAT(view.item_texts(), ElementsAre("BRANNOCK", "BRANNOCK"));
 
     page->Nav_view_SelectionChanged(std::nullopt);

@@ -62,6 +62,22 @@ pseudo_terminal::pseudo_terminal()
     ::fcntl(master_fd_, F_SETFL, flags | O_NONBLOCK);
 }
 
+port_number_hold::~port_number_hold()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+port_number_hold pseudo_terminal::hold_number() const
+{
+    const int fd = ::fcntl(held_slave_fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        fail("dup slave");
+    }
+    return port_number_hold(fd);
+}
+
 pseudo_terminal::~pseudo_terminal()
 {
     ::close(held_slave_fd_);

@@ -73,6 +73,8 @@ public:
     unit_simulator& operator=(const unit_simulator&) = delete;
 
     const std::string& port_path() const { return terminal_.slave_path(); }
+    // For a test that destroys the simulator while the code under test still has the port.
+    port_number_hold hold_port_number() const { return terminal_.hold_number(); }
 
     simulated_unit& interface_unit() { return *interface_unit_; }
     template <class Unit>
