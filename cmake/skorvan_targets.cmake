@@ -45,7 +45,7 @@ function(skorvan_add_test name)
   endif()
   # Discovered when ctest runs, so building never executes a test binary. Property values pass
   # through a list here, so each must hold a single value (no ';'). The Qt tests find the
-  # LeakSanitizer suppressions through skorvan_qt_test_environment.
+  # LeakSanitizer suppressions through skorvan_leak_check_environment.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
