@@ -2,6 +2,11 @@
 
 function(skorvan_apply_common target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 at -O2 reports overlapping copies inside std::string's own concatenation (GCC bug
+    # 105651), in code that only joins strings; GCC 13 no longer does.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(SKORVAN_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=${SKORVAN_SANITIZE} -fno-omit-frame-pointer)
     if(SKORVAN_SANITIZE MATCHES "undefined")

@@ -40,14 +40,14 @@ void materials_page::remind_unsaved_changes()
     if (!record && !database) {
         return;
     }
+    const char* const unsaved = record && database ? "both the Record and Database, be sure to save them."
+                                : record           ? "the Record, be sure to save it."
+                                                   : "the Database, be sure to save it.";
+    // Shown without waiting: the navigation goes on.
     content_dialog_request reminder;
     reminder.title = "Changes made";
+    reminder.content = std::string("You have changes to ") + unsaved;
     reminder.primary_button_text = "OK";
-    reminder.content = std::string("You have changes to ") +
-                       (record && database ? "both the Record and Database, be sure to save them."
-                        : record           ? "the Record, be sure to save it."
-                                           : "the Database, be sure to save it.");
-    // Shown without waiting: the navigation goes on.
     services_.dialogs.show(std::move(reminder), {});
 }
 

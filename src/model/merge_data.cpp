@@ -29,14 +29,14 @@ std::optional<merge_data::merge_data_tag> merge_data::find_tag(std::string_view 
 {
     tag_state state = TAG_STATE_WAIT_OPEN_BRACE1;
     std::size_t tag_start = 0;
-    std::optional<std::size_t> colon;
+    std::size_t colon = std::string_view::npos;  // npos: no options part
     for (std::size_t i = offset; i < src.size(); ++i) {
         const char ch = src[i];
         switch (state) {
         case TAG_STATE_WAIT_OPEN_BRACE1:
             if (ch == '[') {
                 tag_start = i;
-                colon.reset();
+                colon = std::string_view::npos;
                 state = TAG_STATE_EXPECT_OPEN_BRACE2;
             }
             break;
@@ -65,9 +65,10 @@ std::optional<merge_data::merge_data_tag> merge_data::find_tag(std::string_view 
                 state = TAG_STATE_WAIT_OPEN_BRACE1;
                 break;
             }
-            const std::size_t name_end = colon ? *colon : i - 1;
+            const bool has_options = colon != std::string_view::npos;
+            const std::size_t name_end = has_options ? colon : i - 1;
             const std::string_view name = trimmed(between(src, tag_start + 2, name_end));
-            const std::string_view options = colon ? trimmed(between(src, *colon + 1, i - 1)) : std::string_view();
+            const std::string_view options = has_options ? trimmed(between(src, colon + 1, i - 1)) : std::string_view();
             return merge_data_tag(std::string(name), std::string(options), static_cast<std::int32_t>(tag_start),
                                   static_cast<std::int32_t>(i));
         }
