@@ -386,6 +386,9 @@ TEST_F(sound_server_playback_test, the_player_falls_silent_when_the_clock_stands
         stretches.back().recording_to = moment.recording_time;
         previous = t;
     }
+    // A tenth that holds a short gap in its middle reads as a steady but too low pitch: alone, it
+    // is the seam of a start, stop or jump, not something played.
+    std::erase_if(stretches, [](const stretch& s) { return s.recording_from == s.recording_to; });
     std::string heard;
     for (const auto& s : stretches) {
         heard += "show " + std::to_string(s.show_from) + " to " + std::to_string(s.show_to) + " at " +
