@@ -32,14 +32,15 @@ function(skorvan_add_library name)
   skorvan_apply_common(skorvan_${name})
 endfunction()
 
-# skorvan_add_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
+# skorvan_add_test(<name> SOURCES ... [DEPS ...] [ALONE])
 # One GoogleTest executable, its cases registered in CTest, labelled "thread" in the
-# ThreadSanitizer tree and "checked" elsewhere.
+# ThreadSanitizer tree and "checked" elsewhere. ALONE runs each case with no other test beside
+# it, for cases that measure real-time behaviour against the wall clock.
 function(skorvan_add_test name)
   if(NOT SKORVAN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "ALONE" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
@@ -54,7 +55,7 @@ function(skorvan_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} TIMEOUT 300 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    PROPERTIES LABELS ${label} TIMEOUT 300 ENVIRONMENT QT_QPA_PLATFORM=offscreen RUN_SERIAL ${ARG_ALONE})
 endfunction()
 
 # skorvan_add_benchmark(<name> SOURCES ... [DEPS ...])
@@ -100,12 +101,14 @@ function(skorvan_add_globbed_library name)
   endif()
 endfunction()
 
-# skorvan_add_test_folder(<prefix> [MATCHING <regex>] [EXCLUDING <regex>] [DEPS ...])
+# skorvan_add_test_folder(<prefix> [MATCHING <regex>] [EXCLUDING <regex>] [ALONE_MATCHING <regex>]
+#                         [DEPS ...])
 # One test executable <prefix>_<file> for every *_test.cpp of the calling folder, so one
 # subsystem's half-finished test never stops another's from building. MATCHING and EXCLUDING pick
-# files by name where one folder holds tests of a Qt-free library beside tests that link Qt.
+# files by name where one folder holds tests of a Qt-free library beside tests that link Qt;
+# the files ALONE_MATCHING picks run alone (see skorvan_add_test).
 function(skorvan_add_test_folder prefix)
-  cmake_parse_arguments(ARG "" "MATCHING;EXCLUDING" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MATCHING;EXCLUDING;ALONE_MATCHING" "DEPS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(ARG_MATCHING)
     list(FILTER tests INCLUDE REGEX "/${ARG_MATCHING}[^/]*$")
@@ -115,6 +118,10 @@ function(skorvan_add_test_folder prefix)
   endif()
   foreach(test IN LISTS tests)
     get_filename_component(stem ${test} NAME_WE)
-    skorvan_add_test(${prefix}_${stem} SOURCES ${test} DEPS ${ARG_DEPS})
+    set(alone)
+    if(ARG_ALONE_MATCHING AND stem MATCHES "^${ARG_ALONE_MATCHING}")
+      set(alone ALONE)
+    endif()
+    skorvan_add_test(${prefix}_${stem} SOURCES ${test} DEPS ${ARG_DEPS} ${alone})
   endforeach()
 endfunction()
