@@ -3,6 +3,7 @@
 // typed id and pulse to the firing page.
 #include "materials/qt/finale3dcsv_dialog_view.h"
 
+#include "platform_qt/named_child.h"
 #include "platform_qt/qt_test_application.h"
 #include "platform_qt/widget_input.h"
 
@@ -31,11 +32,7 @@ protected:
     template <class Widget>
     Widget& control(const char* name) const
     {
-        auto* found = service.open_dialog()->findChild<Widget*>(QString::fromUtf8(name));
-        if (found == nullptr) {
-            throw std::runtime_error(std::string("no control ") + name);
-        }
-        return *found;
+        return testing::named_child<Widget>(*service.open_dialog(), name);
     }
 
     bool import_enabled() const { return control<QPushButton>("primary_button").isEnabled(); }

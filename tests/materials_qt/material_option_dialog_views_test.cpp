@@ -2,6 +2,7 @@
 // logic's state, the user's ticks and texts reach it, and the primary button fills its options.
 #include "materials/qt/material_option_dialog_views.h"
 
+#include "platform_qt/named_child.h"
 #include "platform_qt/qt_test_application.h"
 #include "platform_qt/widget_input.h"
 
@@ -37,11 +38,7 @@ protected:
     template <class Widget>
     Widget& control(const char* name) const
     {
-        auto* found = service.open_dialog()->findChild<Widget*>(QString::fromUtf8(name));
-        if (found == nullptr) {
-            throw std::runtime_error(std::string("no control ") + name);
-        }
-        return *found;
+        return testing::named_child<Widget>(*service.open_dialog(), name);
     }
 
     QApplication& app = testing::qt_test_application();

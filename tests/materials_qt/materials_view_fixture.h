@@ -11,6 +11,7 @@
 #include "model/observable_collection.h"
 #include "model/position_safety_group_item.h"
 #include "model/safety_group_file.h"
+#include "platform_qt/named_child.h"
 #include "platform_qt/qt_test_application.h"
 #include "support/manual_time_source.h"
 #include "support/manual_wait_clock.h"
@@ -57,11 +58,7 @@ protected:
     template <class Widget>
     Widget& control(const QWidget& parent, std::string_view name) const
     {
-        auto* found = parent.findChild<Widget*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-        if (found == nullptr) {
-            throw std::runtime_error("no control " + std::string(name));
-        }
-        return *found;
+        return named_child<Widget>(parent, name);
     }
 
     QApplication& qt = qt_test_application();

@@ -9,6 +9,7 @@
 #include "firing/fsk_timecode_mux.h"
 #include "firing/smpte_timecode_mux.h"
 #include "model/debug_log.h"
+#include "platform_qt/named_child.h"
 #include "platform_qt/qt_test_application.h"
 #include "support/pumped_ui_dispatcher.h"
 #include "support/manual_wait_clock.h"
@@ -60,11 +61,7 @@ protected:
     template <class Widget>
     Widget& control(const char* name) const
     {
-        auto* found = page.widget->findChild<Widget*>(QString::fromUtf8(name));
-        if (found == nullptr) {
-            throw std::runtime_error(std::string("no control ") + name);
-        }
-        return *found;
+        return testing::named_child<Widget>(*page.widget, name);
     }
     QToolButton& button(const char* name) const { return control<QToolButton>(name); }
     QListWidget& list() const { return control<QListWidget>("nav_view"); }
