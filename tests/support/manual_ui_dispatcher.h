@@ -41,8 +41,7 @@ public:
     std::size_t run_until_idle()
     {
         std::size_t ran = 0;
-        while (auto work = take_next()) {
-            work();
+        while (run_one()) {
             ++ran;
         }
         return ran;

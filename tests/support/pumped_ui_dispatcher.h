@@ -58,18 +58,12 @@ public:
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (true) {
-            std::uint64_t seen = 0;
-            {
-                const std::lock_guard lock(mutex_);
-                seen = posts_;
-            }
+            const auto seen = posts_so_far();
             inner_.run_until_idle();
             if (done()) {
                 return true;
             }
-            std::unique_lock lock(mutex_);
-            if (!posted_.wait_until(lock, deadline, [&] { return posts_ != seen; })) {
-                lock.unlock();
+            if (!wait_for_post_after(seen, deadline)) {
                 inner_.run_until_idle();
                 return done();
             }
@@ -83,16 +77,8 @@ public:
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
-            std::uint64_t seen = 0;
-            {
-                const std::lock_guard lock(mutex_);
-                seen = posts_;
-            }
-            if (inner_.run_one()) {
-                continue;
-            }
-            std::unique_lock lock(mutex_);
-            if (!posted_.wait_until(lock, deadline, [&] { return posts_ != seen; })) {
+            const auto seen = posts_so_far();
+            if (!inner_.run_one() && !wait_for_post_after(seen, deadline)) {
                 return done();
             }
         }
@@ -107,6 +93,19 @@ public:
     }
 
 private:
+    std::uint64_t posts_so_far()
+    {
+        const std::lock_guard lock(mutex_);
+        return posts_;
+    }
+
+    // False if nothing more than the `seen` posts came by `deadline`.
+    bool wait_for_post_after(std::uint64_t seen, std::chrono::steady_clock::time_point deadline)
+    {
+        std::unique_lock lock(mutex_);
+        return posted_.wait_until(lock, deadline, [&] { return posts_ != seen; });
+    }
+
     manual_ui_dispatcher inner_;
     std::mutex mutex_;  // guards posts_ and posting_
     std::condition_variable posted_;
