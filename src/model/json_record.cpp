@@ -110,12 +110,18 @@ struct json_element_access {
         return json_element::kind::null;
     }
 
-    static std::int64_t int64_of(simdjson::dom::element element)
+    // The value, or T{} when the element holds another kind (callers ask after the kind).
+    template <class T, class Result>
+    static T value_of(Result&& result)
     {
-        std::int64_t value = 0;
-        (void)element.get_int64().get(value);
+        T value{};
+        if (std::forward<Result>(result).get(value) != simdjson::SUCCESS) {
+            return T{};
+        }
         return value;
     }
+
+    static std::int64_t int64_of(simdjson::dom::element element) { return value_of<std::int64_t>(element.get_int64()); }
 
     static json_element_cursor& begin(json_element_cursor& cursor, const json_element& list_or_record)
     {
@@ -169,9 +175,13 @@ bool fast_reader_reads_alike(std::string_view text)
             return false;
         }
     }
+    // A "-0" that starts a value and has no fraction or exponent; one inside a text may be taken
+    // for one, which only costs the tree's reading.
     for (auto at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 1)) {
+        const char before = at > 0 ? text[at - 1] : ' ';
         const char after = at + 2 < text.size() ? text[at + 2] : ' ';
-        if (after != '.' && after != 'e' && after != 'E') {
+        const bool starts_value = before == ':' || before == ',' || before == '[' || before == ' ';
+        if (starts_value && after != '.' && after != 'e' && after != 'E') {
             return false;
         }
     }
@@ -182,9 +192,7 @@ bool fast_reader_reads_alike(std::string_view text)
 
 bool json_element::boolean() const
 {
-    bool value = false;
-    (void)json_element_access::element_of(*this).get_bool().get(value);
-    return value;
+    return json_element_access::value_of<bool>(json_element_access::element_of(*this).get_bool());
 }
 
 std::uint64_t json_element::unsigned_integer() const
@@ -193,25 +201,19 @@ std::uint64_t json_element::unsigned_integer() const
     if (element.is_int64()) {
         return static_cast<std::uint64_t>(json_element_access::int64_of(element));
     }
-    std::uint64_t value = 0;
-    (void)element.get_uint64().get(value);
-    return value;
+    return json_element_access::value_of<std::uint64_t>(element.get_uint64());
 }
 
 std::int64_t json_element::signed_integer() const { return json_element_access::int64_of(json_element_access::element_of(*this)); }
 
 double json_element::floating() const
 {
-    double value = 0.0;
-    (void)json_element_access::element_of(*this).get_double().get(value);
-    return value;
+    return json_element_access::value_of<double>(json_element_access::element_of(*this).get_double());
 }
 
 std::string_view json_element::text() const
 {
-    std::string_view value;
-    (void)json_element_access::element_of(*this).get_string().get(value);
-    return value;
+    return json_element_access::value_of<std::string_view>(json_element_access::element_of(*this).get_string());
 }
 
 std::size_t json_element::size() const
