@@ -44,6 +44,7 @@
 // so one bad text cannot make every later save fail. json_text_of writes a large record's text
 // straight from the record, byte for byte what to_json_text(to_json_value(record)) gives.
 
+#include "model/json_element.h"
 #include "model/observable_collection.h"
 
 #include <nlohmann/json.hpp>
@@ -83,70 +84,8 @@ concept json_record = requires(const T& record, T& target, json_writer& out, jso
 template <class T>
 json to_json_value(const T& value);
 
-class json_element;
-
 template <class T, class Value>
 void from_json_value(const Value& value, T& target, std::string_view member);
-
-// A value of a document the fast reader parsed (read_json_text): a small handle into the parsed
-// text, valid while the reading runs. It answers the questions a record's reading asks of a json
-// value, with the same kinds: a number without fraction or exponent is an unsigned integer when
-// not negative, a signed one when negative, and anything else a floating-point number.
-class json_element {
-public:
-    enum class kind : std::uint8_t { null, boolean, unsigned_integer, signed_integer, floating, text, list, record };
-
-    json_element() = default;
-
-    kind type() const { return kind_; }
-    bool is_null() const { return kind_ == kind::null; }
-    bool is_boolean() const { return kind_ == kind::boolean; }
-    bool is_number_unsigned() const { return kind_ == kind::unsigned_integer; }
-    bool is_number_integer() const { return kind_ == kind::unsigned_integer || kind_ == kind::signed_integer; }
-    bool is_number_float() const { return kind_ == kind::floating; }
-    bool is_number() const { return is_number_integer() || is_number_float(); }
-    bool is_string() const { return kind_ == kind::text; }
-    bool is_array() const { return kind_ == kind::list; }
-    bool is_object() const { return kind_ == kind::record; }
-
-    bool boolean() const;
-    std::uint64_t unsigned_integer() const;
-    std::int64_t signed_integer() const;
-    double floating() const;
-    std::string_view text() const;
-    // The number of elements of a list.
-    std::size_t size() const;
-    // The value as a tree, for members stored as JSON.
-    json to_tree() const;
-
-    // Handles hold the parser's own element, which the header does not name.
-    struct handle {
-        alignas(8) unsigned char bytes[16];
-    };
-
-private:
-    friend struct json_element_access;
-    handle handle_{};
-    kind kind_ = kind::null;
-};
-
-// Walks a list's elements, or a record's members, in stored order.
-class json_element_cursor {
-public:
-    // At the first element or member of `list_or_record`.
-    explicit json_element_cursor(const json_element& list_or_record);
-
-    bool at_end() const;
-    void advance();
-    json_element value() const;
-    std::string_view key() const;  // of a member
-
-private:
-    friend struct json_element_access;
-    json_element::handle at_{};
-    json_element::handle end_{};
-    bool of_record_ = false;
-};
 
 // Stored text written straight from records, without building a tree first: the bytes are those
 // to_json_text gives for the same values' tree. Scalars and texts that need escaping go through
@@ -346,16 +285,6 @@ std::string json_text_of_members(Write&& write)
 // Throws json_read_error when the text is not JSON.
 json parse_json_text(std::string_view text);
 
-namespace detail {
-using element_reader = void (*)(void* context, const json_element& root);
-// Runs `read` on the root of `text` parsed by the fast reader, and gives true; gives false, having
-// read nothing or thrown away what it read, where the fast reader might not give what the tree
-// gives, or where the reading failed. The `capacity` bytes from `text` may be read.
-bool read_json_text_fast(std::string_view text, std::size_t capacity, element_reader read, void* context);
-}  // namespace detail
-
-// The bytes a text must have room for past its end for the fast reader to read it in place.
-inline constexpr std::size_t json_text_padding = 64;
 
 // Reads the stored text `text` with `read`, handed the document's root: a json_element from the
 // fast reader, or a json from the tree, so `read` is generic (see record_from_json). The fast
