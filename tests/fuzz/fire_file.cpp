@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bytes.assign(rest.begin(), rest.end());
     } else {
         const auto record = in.bytes(in.u16());
+        check_fast_reader_agrees<DataModels::fire_file>(text_of(record));
         length_prefixed_string::write(bytes, enveloped(text_of(record), build_settings::fire_file_key));
         const auto audio = in.rest();
         bytes.insert(bytes.end(), audio.begin(), audio.end());

@@ -53,6 +53,24 @@ std::string record_text(const Value& value)
     return to_json_text(to_json_value(value));
 }
 
+// The fast reader reads a record's text as the tree does: the same record, or the same error.
+template <class Record>
+void check_fast_reader_agrees(std::string_view json_text)
+{
+    const auto outcome = [](auto&& read) -> std::string {
+        try {
+            const auto record = read();
+            return record ? "record " + record_text(*record) : "none";
+        } catch (const json_read_error& e) {
+            return std::string("error ") + e.what();
+        }
+    };
+    const std::string text(json_text);
+    const auto tree = outcome([&] { return record_from_json<Record>(parse_json_text(text)); });
+    const auto fast = outcome([&] { return read_json_text(text, [](const auto& root) { return record_from_json<Record>(root); }); });
+    check(tree == fast, "the fast reader reads a record as the tree does");
+}
+
 // An unreadable local file is set aside, never destroyed: some file in the folder still holds its bytes.
 inline bool folder_keeps(const std::filesystem::path& folder, std::string_view bytes)
 {

@@ -11,7 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using DataModels::script_utils;
     fuzz_input in(data, size);
     const file_form form = form_of(in);
-    const auto file = write_input_file("show.sks", text_file_of(form, in.rest(), build_settings::script_file_key));
+    const auto rest = in.rest();
+    if (form == file_form::json_text) {
+        check_fast_reader_agrees<DataModels::script_file>(text_of(rest));
+    }
+    const auto file = write_input_file("show.sks", text_file_of(form, rest, build_settings::script_file_key));
     const auto first = script_utils::load_script_file(file);
     if (!first || !first->script_content) {
         return 0;
