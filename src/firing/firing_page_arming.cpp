@@ -94,7 +94,7 @@ step_attempt unit_request_try(ui_dispatcher& ui, std::shared_ptr<firing_unit> un
 // `cancelled`, which checks the page's liveness before its disarm count: arming that resumes
 // after the page ended stops there. The upload's cancellation check holds it shared.
 struct FiringPage::arming_run : std::enable_shared_from_this<arming_run> {
-    explicit arming_run(FiringPage& page)
+    explicit arming_run(const FiringPage& page)
         : page_alive(page.alive()),
           page_disarm_count(page.disarm_count_),
           disarm_count(page.disarm_count_.load()),
