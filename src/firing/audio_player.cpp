@@ -26,8 +26,11 @@ constexpr double sync_check_interval = 1.0;
 constexpr double sync_jump_threshold = 0.2;
 // At the jump threshold the speed differs from the clock's rate by this much.
 constexpr double sync_speed_correction_at_threshold = 0.04;
-// A start heard later than this behind the clock (and less than a jump) is caught up at once.
+// A start heard later than this behind the clock (and less than a jump) is caught up at once,
+// measured once this much of it was heard: the output's first reports of what it played are
+// rough.
 constexpr double start_alignment_tolerance = 0.005;
+constexpr double start_alignment_after = 0.15;
 // A clock rate that moved by more than this is followed at once, not at the next check.
 constexpr double rate_change_threshold = 0.0005;
 
@@ -263,8 +266,7 @@ std::optional<double> audio_player::heard_position() const
 
 void audio_player::align_start(double now, std::optional<double> heard)
 {
-    // Until the output's first frame is heard there is nothing to measure.
-    if (!heard) {
+    if (!heard || *heard < static_cast<double>(playback_start_frame_) / frames_per_second_ + start_alignment_after) {
         return;
     }
     start_aligned_ = true;

@@ -266,28 +266,27 @@ TEST_F(audio_player_test, the_synchronisation_counts_what_is_heard_not_what_the_
 }
 
 struct start_case {
-    std::chrono::milliseconds first_heard_at;  // after the start, when a tenth has been heard
+    std::chrono::milliseconds first_fifth_heard_at;  // after the start, when 0.2 s of audio was heard
     std::vector<std::size_t> skips;
 };
 
 class audio_player_start_test : public audio_player_test, public ::testing::WithParamInterface<start_case> {};
 
-// The first tenth of a second heard ends when the clock has run the given time since the start.
 TEST_P(audio_player_start_test, a_start_heard_late_is_caught_up_once_by_passing_over_the_difference)
 {
     ASSERT_NO_FATAL_FAILURE(start_playing_at(10.0));
-    time_.advance(GetParam().first_heard_at);
-    ASSERT_NO_FATAL_FAILURE(play_frame());
+    time_.advance(GetParam().first_fifth_heard_at);
+    ASSERT_NO_FATAL_FAILURE(play_frames(2));
     time_.advance(140ms);
     ASSERT_NO_FATAL_FAILURE(play_frame());  // late again: the start was checked already
     EXPECT_EQ(device_.snapshot().skips, GetParam().skips);
 }
 
 INSTANTIATE_TEST_SUITE_P(starts, audio_player_start_test,
-                         ::testing::Values(start_case{100ms, {}},              // on time
-                                           start_case{104ms, {}},              // within 5 ms
-                                           start_case{160ms, {rate * 6 / 100}},  // 60 ms late
-                                           start_case{350ms, {}}));            // past a jump's threshold: left to it
+                         ::testing::Values(start_case{200ms, {}},                // on time
+                                           start_case{204ms, {}},                // within 5 ms
+                                           start_case{260ms, {rate * 6 / 100}},  // 60 ms late
+                                           start_case{450ms, {}}));              // past a jump's threshold: left to it
 
 struct clock_rate_case {
     double rate;

@@ -522,76 +522,95 @@ std::optional<heard_offset> heard_offset_at(const std::vector<double>& recorded,
     return heard_offset{static_cast<double>(best) / rate, best_correlation};
 }
 
-// The course the heard-offset case puts the clock through, and where it looks after each turn.
+// A start, jump or rate change of the clock, and when it was made.
 struct clock_turn {
     const char* name;
     std::chrono::steady_clock::time_point at;
 };
 
+// Where the offset is measured after each turn: once the player has settled (a jump is noticed
+// at the next check, within a second).
 constexpr std::array<double, 4> offset_windows_after_turn = {1.2, 1.4, 1.6, 1.8};  // seconds
-constexpr double heard_offset_tolerance = 0.030;                                   // seconds
+// Five video frames at 25 per second make 200 ms: 30 ms is under one. The recording's time base
+// may read up to its latency (5 ms) early.
+constexpr double heard_offset_tolerance = 0.030;  // seconds
 constexpr double offset_show_seconds = 14.0;
+
+struct turn_offsets {
+    std::vector<double> found;  // sorted, in seconds
+    std::string windows;        // each window's offset in milliseconds, for the messages
+
+    double median() const
+    {
+        const std::size_t half = found.size() / 2;
+        return found.size() % 2 == 1 ? found[half] : (found[half - 1] + found[half]) / 2;
+    }
+};
+
+// The heard offsets in the windows after a turn `since_first` seconds into the recording.
+turn_offsets heard_offsets_after(double since_first, const std::vector<double>& recorded, const std::vector<double>& decoded,
+                                 const std::function<double(std::size_t)>& show_frame)
+{
+    turn_offsets offsets;
+    for (const double after : offset_windows_after_turn) {
+        const auto window_start = static_cast<std::size_t>((since_first + after) * rate);
+        const auto offset = heard_offset_at(recorded, decoded, window_start, show_frame);
+        if (offset && offset->correlation > 0.8) {
+            offsets.found.push_back(offset->seconds);
+            offsets.windows += " " + std::to_string(std::lround(offset->seconds * 1000.0));
+        } else {
+            offsets.windows += " (not found)";
+        }
+    }
+    std::sort(offsets.found.begin(), offsets.found.end());
+    return offsets;
+}
 
 void sound_server_playback_test::measure_heard_offsets(std::int32_t file_rate)
 {
-    {
-        ASSERT_NO_FATAL_FAILURE(load_show(smooth_noise(static_cast<std::size_t>(offset_show_seconds * file_rate)), file_rate));
-        steady_fire_clock clock;
-        testing::sink_recording recording(*server_);
-        ASSERT_TRUE(recording.start());
-        auto player = std::make_unique<audio_player>(log_, clock, 0.0, waveform_.frames_per_second,
-                                                     waveform_.audio_duration, show_channels(), factory_);
-        std::this_thread::sleep_for(300ms);
-        std::vector<clock_turn> turns;
-        turns.push_back({"the start", std::chrono::steady_clock::now()});
-        clock.run_from(0.5);
-        std::this_thread::sleep_for(2s);
-        turns.push_back({"a jump of 3 s", std::chrono::steady_clock::now()});
-        clock.run_from(clock.now() + 3.0);
-        std::this_thread::sleep_for(2s);
-        turns.push_back({"a rate change to 1.05", std::chrono::steady_clock::now()});
-        clock.run_from(clock.now(), 1.05);
-        std::this_thread::sleep_for(2s);
-        player->destroy();
-        const auto left = channel_of(recording.stop(), 0);
-        const auto first_heard = recording.first_frame_heard();
-        ASSERT_TRUE(first_heard.has_value()) << "the recording never grew";
-        const auto decoded = channel_of(waveform_.waveforms[0]);
-        const double decoded_rate = waveform_.frames_per_second;
+    ASSERT_NO_FATAL_FAILURE(load_show(smooth_noise(static_cast<std::size_t>(offset_show_seconds * file_rate)), file_rate));
+    steady_fire_clock clock;
+    testing::sink_recording recording(*server_);
+    ASSERT_TRUE(recording.start());
+    auto player = std::make_unique<audio_player>(log_, clock, 0.0, waveform_.frames_per_second,
+                                                 waveform_.audio_duration, show_channels(), factory_);
+    std::this_thread::sleep_for(300ms);
+    std::vector<clock_turn> turns;
+    turns.push_back({"the start", std::chrono::steady_clock::now()});
+    clock.run_from(0.5);
+    std::this_thread::sleep_for(2s);
+    turns.push_back({"a jump of 3 s", std::chrono::steady_clock::now()});
+    clock.run_from(clock.now() + 3.0);
+    std::this_thread::sleep_for(2s);
+    turns.push_back({"a rate change to 1.05", std::chrono::steady_clock::now()});
+    clock.run_from(clock.now(), 1.05);
+    std::this_thread::sleep_for(2s);
+    player->destroy();
+    const auto left = channel_of(recording.stop(), 0);
+    const auto first_heard = recording.first_frame_heard();
+    ASSERT_TRUE(first_heard.has_value()) << "the recording never grew";
+    const auto decoded = channel_of(waveform_.waveforms[0]);
+    const double decoded_rate = waveform_.frames_per_second;
 
-        const auto heard_at = [&](std::size_t frame) {
-            return *first_heard + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                      std::chrono::duration<double>(static_cast<double>(frame) / rate));
-        };
-        const auto show_frame = [&](std::size_t frame) { return clock.time_at(heard_at(frame)) * decoded_rate; };
-        for (const auto& turn : turns) {
-            std::vector<double> found;
-            std::string each;
-            for (const double after : offset_windows_after_turn) {
-                const double since_first = std::chrono::duration<double>(turn.at - *first_heard).count() + after;
-                ASSERT_GT(since_first, 0.0);
-                const auto window_start = static_cast<std::size_t>(since_first * rate);
-                const auto offset = heard_offset_at(left, decoded, window_start, show_frame);
-                if (offset && offset->correlation > 0.8) {
-                    found.push_back(offset->seconds);
-                    each += " " + std::to_string(std::lround(offset->seconds * 1000.0));
-                } else {
-                    each += " (not found)";
-                }
-            }
-            // A window the loaded machine disturbed (a gap in the sound, or no match) does not
-            // decide: the median of those found does, and most must be found.
-            ASSERT_GE(found.size(), offset_windows_after_turn.size() - 1)
-                << "the show was not found in the recording after " << turn.name << ":" << each;
-            std::sort(found.begin(), found.end());
-            const double median = found.size() % 2 == 1 ? found[found.size() / 2]
-                                                         : (found[found.size() / 2 - 1] + found[found.size() / 2]) / 2;
-            std::cout << "heard offset of a " << file_rate << " Hz show after " << turn.name << ": "
-                      << std::lround(median * 1000.0) << " ms (windows:" << each << " ms)" << std::endl;
-            EXPECT_LT(std::abs(median), heard_offset_tolerance)
-                << "after " << turn.name << " the sink heard the show " << std::lround(median * 1000.0)
-                << " ms from the clock (windows:" << each << " ms)";
-        }
+    const auto heard_at = [&](std::size_t frame) {
+        return *first_heard + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(static_cast<double>(frame) / rate));
+    };
+    const auto show_frame = [&](std::size_t frame) { return clock.time_at(heard_at(frame)) * decoded_rate; };
+    for (const auto& turn : turns) {
+        const double since_first = std::chrono::duration<double>(turn.at - *first_heard).count();
+        ASSERT_GT(since_first, 0.0);
+        const auto offsets = heard_offsets_after(since_first, left, decoded, show_frame);
+        // A window the loaded machine disturbed (a gap in the sound, or no match) does not
+        // decide: the median of those found does, and most must be found.
+        ASSERT_GE(offsets.found.size(), offset_windows_after_turn.size() - 1)
+            << "the show was not found in the recording after " << turn.name << ":" << offsets.windows;
+        const long median_ms = std::lround(offsets.median() * 1000.0);
+        std::cout << "heard offset of a " << file_rate << " Hz show after " << turn.name << ": " << median_ms
+                  << " ms (windows:" << offsets.windows << " ms)" << std::endl;
+        EXPECT_LT(std::abs(offsets.median()), heard_offset_tolerance)
+            << "after " << turn.name << " the sink heard the show " << median_ms << " ms from the clock (windows:"
+            << offsets.windows << " ms)";
     }
 }
 

@@ -113,7 +113,7 @@ TEST(qt_audio_frame_input_node, a_replaced_handler_is_not_told_and_the_speed_pac
     EXPECT_EQ(second, 1);
 }
 
-TEST(qt_audio_frame_input_node, what_is_heard_follows_the_speed_of_each_pull_and_never_what_the_sink_still_holds)
+TEST(qt_audio_frame_input_node, what_is_heard_follows_the_speed_of_each_pull_and_leaves_out_what_the_sink_holds)
 {
     qt_audio_frame_input_node node(1, 48000, QAudioFormat::Float);
     node.restart_output();
@@ -131,8 +131,11 @@ TEST(qt_audio_frame_input_node, what_is_heard_follows_the_speed_of_each_pull_and
     // It plays on between reports (480 frames in 10 ms), up to what it took.
     EXPECT_DOUBLE_EQ(node.heard_frames_at(reported + 10ms), 2000.0 + 2 * 480.0);
     EXPECT_DOUBLE_EQ(node.heard_frames_at(reported + 1s), 3000.0);
-    // What the sink's buffer holds has not been heard, whatever the played time says.
+    // A played time that leaves out what the buffer holds is taken as it is; one that is all the
+    // sink took gives way to the buffer's fill.
     node.output_heard(1500.0, 1200.0, reported);
+    EXPECT_DOUBLE_EQ(node.heard_frames_at(reported), 2000.0);
+    node.output_heard(2000.0, 1200.0, reported);
     EXPECT_DOUBLE_EQ(node.heard_frames_at(reported), 800.0);
 
     node.reset();

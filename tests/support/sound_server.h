@@ -173,9 +173,9 @@ private:
 
 // What reaches the server's sink, as interleaved 16-bit stereo at 48000 frames per second, from
 // start() to stop(), and when the sink heard it. The recorder's file is watched as it grows: a
-// frame cannot be in the file before the sink heard it, so the earliest of (time seen - frames
-// before it) over every look bounds when the first frame was heard. The null sink renders up to
-// one recorder latency ahead of its clock, so that bound is at most that (10 ms) early.
+// frame is in the file only once the sink has rendered it, so the earliest of (time seen less the
+// frames before it) over every look bounds when the first frame was heard. The null sink renders
+// up to one recorder latency ahead of its clock, so that bound may be as much early.
 class sink_recording {
 public:
     explicit sink_recording(const sound_server& server) : server_(server), file_(server.folder() / "recording.raw") {}
@@ -187,7 +187,8 @@ public:
         sound_server_detail::stop_process(pid_);
     }
 
-    static constexpr int latency_milliseconds = 10;
+    // Short, as it bounds how early first_frame_heard() may be.
+    static constexpr int latency_milliseconds = 5;
 
     // True once the recorder delivers: a null sink's monitor streams silence while nothing plays.
     bool start()

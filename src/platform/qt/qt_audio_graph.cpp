@@ -214,7 +214,11 @@ void qt_audio_frame_input_node::output_heard(double played_frames, double held_f
                                              std::chrono::steady_clock::time_point when)
 {
     const std::lock_guard lock(queue_mutex_);
-    heard_ = heard_report{std::max(0.0, std::min(played_frames, output_frames_ - held_frames)), when};
+    // A sink whose played time already leaves out what it holds (and the device's latency) says
+    // more than its buffer's fill, which lags the server by up to a request; one whose played
+    // time is all it took says nothing of either, and its buffer's fill is the best there is.
+    const double heard = played_frames < output_frames_ ? played_frames : output_frames_ - held_frames;
+    heard_ = heard_report{std::max(0.0, heard), when};
 }
 
 double qt_audio_frame_input_node::heard_frames() const { return heard_frames_at(std::chrono::steady_clock::now()); }

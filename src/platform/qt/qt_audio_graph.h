@@ -48,7 +48,7 @@ public:
     // The sink starts anew: no output taken, none heard.
     void restart_output();
     // What the sink reports, at `when`: the time it has played out as output frames, and the
-    // output frames it still holds. What it holds cannot have been heard yet.
+    // output frames its buffer still holds (used only when the played time is all it took).
     void output_heard(double played_frames, double held_frames, std::chrono::steady_clock::time_point when);
 
     // Fills up to `max_bytes` of the sink's buffer with whole frames (silence when nothing is
