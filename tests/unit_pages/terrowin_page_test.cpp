@@ -100,7 +100,8 @@ TEST(TerrowinPage, FrameRatesShowTwoDecimalsAndAtLeastTwoDigits)
         std::uint32_t thousandths;
         const char* text;
     };
-    const rate_case cases[] = {{25000, "25.00"}, {29970, "29.97"}, {24000, "24.00"}, {5000, "05.00"}, {100000, "100.00"}};
+    const rate_case cases[] = {{25000, "25.00"}, {29970, "29.97"}, {24000, "24.00"}, {5000, "05.00"}, {100000, "100.00"},
+                                {125, "00.13"}};
     terrowin_page_rig r;
     for (const auto& c : cases) {
         r.set_sim_status([&](sim_terrowin_status& s) { s.smpte.frame_rate_thousandths = c.thousandths; });
