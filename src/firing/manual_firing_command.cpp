@@ -2,7 +2,7 @@
 
 #include "firing/comms_cuefire_sched_entry.h"
 #include "firing/manual_firing_command_token.h"
-#include "firing/wire_milliseconds.h"
+#include "devices/wire_milliseconds.h"
 #include "model/number_formatter.h"
 
 #include <algorithm>

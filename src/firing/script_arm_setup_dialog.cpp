@@ -1,6 +1,6 @@
 #include "firing/script_arm_setup_dialog.h"
 
-#include "firing/wire_milliseconds.h"
+#include "devices/wire_milliseconds.h"
 #include "model/number_parser.h"
 
 #include <ctime>

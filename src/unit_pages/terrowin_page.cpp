@@ -1,6 +1,7 @@
 #include "unit_pages/terrowin_page.h"
 
 #include "firing/timecode_quality.h"
+#include "model/decimal_rounding.h"
 #include "model/number_formatter.h"
 #include "unit_pages/unit_page_controls.h"
 
@@ -58,7 +59,7 @@ terrowin_page::terrowin_page(const unit_page_context& context, std::shared_ptr<D
 std::string terrowin_page::frame_rate_text(double frame_rate)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%05.2f", frame_rate);
+    std::snprintf(text, sizeof text, "%05.2f", DataModels::tie_away_from_zero(frame_rate, 2));
     std::string shown(text);
     const std::string separator = DataModels::number_formatter::current().decimal_separator();
     if (const auto point = shown.find('.'); point != std::string::npos) {
