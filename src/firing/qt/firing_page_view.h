@@ -43,6 +43,11 @@ using firing_page_services_for = std::function<firing_page_services(content_dial
 //
 // The page's dialogs leave the arm/disarm button in reach: while one is open, the page takes no
 // other input, and a press that disarms closes the dialog as cancelled.
+//
+// The view is split by the page's areas, as the logic is: firing_page_view.cpp (construction and
+// what the logic sets on its elements), firing_page_view_sections.h with one file per area for
+// the widgets, firing_page_view_events.cpp (what the widgets report) and
+// firing_page_view_dialogs.cpp (the page's dialogs and the input they block).
 class firing_page_view final : public QWidget, public firing_page_view_interface {
 public:
     firing_page_view(const firing_page_services_for& services, QWidget* parent = nullptr);
@@ -75,13 +80,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Builds the widgets, area by area (firing_page_view_sections.h).
     class sections;
+
+    static constexpr int indicator_glyph_size = 18;
 
     template <class Widget>
     Widget* named(const char* name, QWidget* parent);
     QWidget* element(std::string_view name) const;
     template <class Widget>
-    Widget* element_as(std::string_view name) const;
+    Widget* element_as(std::string_view name) const
+    {
+        return qobject_cast<Widget*>(element(name));
+    }
 
     void build();
     void connect_events();
