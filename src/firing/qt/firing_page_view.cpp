@@ -40,6 +40,7 @@ firing_page_view::firing_page_view(const firing_page_services_for& services, QWi
     : QWidget(parent), dialogs_(std::make_unique<qt_content_dialog_service>(this, Qt::NonModal))
 {
     setObjectName(QStringLiteral("firing_page"));
+    dialogs_->set_presenter([this](QDialog& dialog) { present_in_page(dialog); });
     auto page_services = services(*dialogs_);
     ui_ = &page_services.ui;
     wall_ = &page_services.wall;
@@ -188,14 +189,45 @@ bool firing_page_view::is_checked(std::string_view element_name) const
 
 void firing_page_view::set_border(std::string_view element_name, std::uint32_t argb)
 {
+    faces_[std::string(element_name)].border = argb;
+    restyle(element_name);
+}
+
+void firing_page_view::set_background(std::string_view element_name, std::uint32_t argb)
+{
+    if (qobject_cast<QAbstractButton*>(element(element_name)) == nullptr) {
+        paint_background(*element(element_name), argb);
+        return;
+    }
+    faces_[std::string(element_name)].background = argb;
+    restyle(element_name);
+}
+
+// A button with neither frame nor face keeps its ordinary look. Otherwise its frame is always as
+// wide, so choosing an action moves nothing; a face without a frame of its own is edged in a
+// darker shade of itself, and a pressed face darkens.
+void firing_page_view::restyle(std::string_view element_name)
+{
     QWidget* target = element(element_name);
-    const QColor colour = QColor::fromRgba(argb);
-    target->setStyleSheet(QStringLiteral("#%1 { border: 3px solid rgba(%2, %3, %4, %5); border-radius: 4px; padding: 4px; }")
-                              .arg(target->objectName())
-                              .arg(colour.red())
-                              .arg(colour.green())
-                              .arg(colour.blue())
-                              .arg(colour.alpha()));
+    const auto& face = faces_.find(element_name)->second;
+    const QColor border = QColor::fromRgba(face.border);
+    const QColor background = QColor::fromRgba(face.background);
+    if (border.alpha() == 0 && background.alpha() == 0) {
+        target->setStyleSheet({});
+        return;
+    }
+    const auto rgba = [](const QColor& c) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+    };
+    const QColor edge = border.alpha() != 0 ? border : background.darker(160);
+    QString sheet = QStringLiteral("#%1 { border: 3px solid %2; border-radius: 4px; padding: 4px; ")
+                        .arg(target->objectName(), rgba(edge));
+    if (background.alpha() != 0) {
+        sheet += QStringLiteral("background-color: %1; } #%2:pressed { background-color: %3; ")
+                     .arg(rgba(background), target->objectName(), rgba(background.darker(130)));
+    }
+    sheet += QStringLiteral("}");
+    target->setStyleSheet(sheet);
 }
 
 void firing_page_view::set_selection_highlight(std::string_view element_name, std::optional<std::uint32_t> argb)

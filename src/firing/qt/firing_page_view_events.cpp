@@ -59,6 +59,11 @@ void firing_page_view::connect_events()
     on_toggle("arm_button_enable_toggle", [&page] { page.on_arm_button_enable_toggled(); });
     on_toggle("script_arm_disarm_enable_toggle", [&page] { page.on_script_arm_disarm_button_enable_toggled(); });
 
+    // Only the operator's edits: the logic writes no command.
+    connect(element_as<QLineEdit>("manual_firing_command_text_box"), &QLineEdit::textEdited, this, [&page] {
+        run_guarded("manual_firing_command_text_box", [&page] { page.manual_firing_command_text_edited(); });
+    });
+
     auto* pulse = element_as<QLineEdit>("firing_pulse_textbox");
     const auto pulse_changed = [&page] { run_guarded("firing_pulse_textbox", [&page] { page.firing_pulse_textbox_changed(); }); };
     connect(pulse, &QLineEdit::textChanged, this, pulse_changed);

@@ -67,27 +67,32 @@ QWidget* firing_page_view::sections::manual_firing(QWidget* parent)
     auto* command = v_.named<QLineEdit>("manual_firing_command_text_box", box);
     command->setPlaceholderText(QStringLiteral("firing address.cue, ..."));
     grid->addWidget(command, 0, 0, 1, 3);
+    // Why the last command was refused, or what it sent: right under the box, whole.
+    auto* status = label("manual_firing_command_status_textblock", box);
+    status->setWordWrap(true);
+    status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(status, 1, 0, 1, 3);
     grid->addWidget(text_button("manual_firing_command_fire_button", "manual_firing_command_fire_textblock", "FIRE", box),
-                    1, 0);
-    grid->addWidget(text_button("manual_firing_command_on_button", "manual_firing_command_on_textblock", "ON", box), 1, 1);
-    grid->addWidget(text_button("manual_firing_command_off_button", "manual_firing_command_off_textblock", "OFF", box), 1,
+                    2, 0);
+    grid->addWidget(text_button("manual_firing_command_on_button", "manual_firing_command_on_textblock", "ON", box), 2, 1);
+    grid->addWidget(text_button("manual_firing_command_off_button", "manual_firing_command_off_textblock", "OFF", box), 2,
                     2);
     auto* on_enter = v_.named<QCheckBox>("fire_on_enter_checkbox", box);
     on_enter->setText(QStringLiteral("Fire on Enter"));
-    grid->addWidget(on_enter, 2, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Firing pulse (s)"), box), 3, 0);
-    grid->addWidget(v_.named<QLineEdit>("firing_pulse_textbox", box), 3, 1, 1, 2);
+    grid->addWidget(on_enter, 3, 0, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Firing pulse (s)"), box), 4, 0);
+    grid->addWidget(v_.named<QLineEdit>("firing_pulse_textbox", box), 4, 1, 1, 2);
     auto* ematch = v_.named<QRadioButton>("igniter_used_ematch_radio_button", box);
     ematch->setText(QStringLiteral("E-match"));
     auto* talon = v_.named<QRadioButton>("igniter_used_talon_radio_button", box);
     talon->setText(QStringLiteral("Talon"));
-    grid->addWidget(ematch, 4, 1);
-    grid->addWidget(talon, 4, 2);
+    grid->addWidget(ematch, 5, 1);
+    grid->addWidget(talon, 5, 2);
     auto* clocks = new QGridLayout();
     captioned(*clocks, box,
               {{"Since arming", "manual_firing_start_clock_textbox"}, {"Since last", "manual_firing_last_clock_textbox"}},
               2);
-    grid->addLayout(clocks, 5, 0, 1, 3);
+    grid->addLayout(clocks, 6, 0, 1, 3);
     return box;
 }
 
@@ -107,10 +112,18 @@ QWidget* firing_page_view::sections::firing_tab()
     controls->addWidget(manual_firing(tab), 2);
     column->addLayout(controls);
     auto* lists = new QSplitter(Qt::Horizontal, tab);
-    auto* active = v_.named<QListView>("active_firing_list_view", lists);
+    auto* active_side = new QWidget(lists);
+    auto* active_column = new QVBoxLayout(active_side);
+    active_column->setContentsMargins(0, 0, 0, 0);
+    active_column->setSpacing(2);
+    auto* header = new firing_row_header(active_firing_columns, active_side);
+    header->setObjectName(QStringLiteral("active_firing_list_view_header"));
+    active_column->addWidget(header);
+    auto* active = v_.named<QListView>("active_firing_list_view", active_side);
     active->setItemDelegate(new active_firing_row_delegate(active));
     active->setUniformItemSizes(true);
-    lists->addWidget(active);
+    active_column->addWidget(active, 1);
+    lists->addWidget(active_side);
     auto* side = new QWidget(lists);
     auto* side_column = new QVBoxLayout(side);
     side_column->setContentsMargins(0, 0, 0, 0);

@@ -49,9 +49,13 @@ QWidget* firing_page_view::sections::show_tab()
     loading_row->addWidget(new QLabel(QStringLiteral("Loading the show..."), loading));
     loading->setVisible(false);
     column->addWidget(loading);
+    auto* columns = new firing_row_header(time_line_columns, tab);
+    columns->setObjectName(QStringLiteral("time_line_view_header"));
+    column->addWidget(columns);
     auto* time_line = v_.named<QListView>("time_line_view", tab);
     time_line->setItemDelegate(new time_line_row_delegate(time_line));
     time_line->setUniformItemSizes(true);
+    column->setSpacing(2);
     column->addWidget(time_line, 1);
     return tab;
 }

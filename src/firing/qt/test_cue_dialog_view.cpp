@@ -75,11 +75,14 @@ test_cue_dialog_view::test_cue_dialog_view(firing_unit_test_cue_dialog& dialog, 
     setWindowTitle(QStringLiteral("Unit cue"));
     auto* column = new QVBoxLayout(this);
     auto* form = new QFormLayout();
-    form->addRow(QStringLiteral("Test result"), add<QLineEdit>("cue_result_description_text_box"));
+    // The verdict can run to several sentences: it wraps, and shows whole.
+    auto* verdict = add<QLabel>("cue_result_description_text_box");
+    verdict->setWordWrap(true);
+    verdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    verdict->setMinimumWidth(360);
+    form->addRow(QStringLiteral("Test result"), verdict);
     form->addRow(QStringLiteral("Unit address"), add<QLineEdit>("unit_address_text_box"));
-    for (const char* name : {"cue_result_description_text_box", "unit_address_text_box"}) {
-        qobject_cast<QLineEdit*>(elements_[name])->setReadOnly(true);
-    }
+    qobject_cast<QLineEdit*>(elements_["unit_address_text_box"])->setReadOnly(true);
     auto* ignore = add<QCheckBox>("ignore_cue_checkbox");
     ignore->setText(QStringLiteral("Ignore this cue's test result"));
     form->addRow(QString(), ignore);
