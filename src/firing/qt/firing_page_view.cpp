@@ -161,6 +161,16 @@ void firing_page_view::set_foreground(std::string_view element_name, std::uint32
 {
     QWidget* target = element(element_name);
     paint_foreground(*target, argb);
+    // A text inside a button with a face of its own takes its colour from style rules, which
+    // override a palette.
+    if (auto* label = qobject_cast<QLabel*>(target)) {
+        const QColor colour = QColor::fromRgba(argb);
+        label->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4);")
+                                 .arg(colour.red())
+                                 .arg(colour.green())
+                                 .arg(colour.blue())
+                                 .arg(colour.alpha()));
+    }
     if (const auto run = glyph_runs_.find(element_name); run != glyph_runs_.end()) {
         run->second.second = argb;
         set_text(element_name, run->second.first);

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -126,8 +127,11 @@ void firing_page_view::place_in_page(QWidget& frame) const
     const QWidget* dialog = scroll != nullptr ? scroll->widget() : nullptr;
     QSize wanted = dialog != nullptr ? dialog->sizeHint() : frame.sizeHint();
     wanted += QSize(8, dialog_title_height + 8);
-    const int width = std::min(area.width(), std::max(wanted.width(), dialog_min_width));
     const int height = std::min(area.height(), wanted.height());
+    if (height < wanted.height() && scroll != nullptr) {
+        wanted.rwidth() += scroll->verticalScrollBar()->sizeHint().width();  // room for it, so no sideways scrolling
+    }
+    const int width = std::min(area.width(), std::max(wanted.width(), dialog_min_width));
     const int left = area.left() + (area.width() - width) / 2;
     const int top = area.top() + std::max(0, (area.height() - height) / 3);
     frame.setGeometry(left, top, width, height);

@@ -21,14 +21,14 @@ struct firing_row_column {
 
 inline constexpr std::array<firing_row_column, 10> time_line_columns{{
     {"Time", 12},
-    {"Address", 8},
+    {"Address", 11},
     {"Cue", 8},
     {"Position", 14},
     {"Angle", 16},
-    {"Part number", 12},
+    {"Part number", 16},
     {"Label", 18},
-    {"Description", 24},
-    {"Material groups", 16},
+    {"Description", 22},
+    {"Material groups", 19},
     {"Position groups", 0},
 }};
 
