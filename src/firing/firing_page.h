@@ -229,12 +229,15 @@ public:
     void timecode_display_update();
     bool script_armed() const { return script_armed_.load(); }
 
-    // Manual firing (firing_page_manual.cpp).
+    // Manual firing (firing_page_manual.cpp). Beside the box, `manual_firing_command_status_textblock`
+    // says why a command was refused or what was sent, until the operator edits the box again.
     void on_manual_firing_command_button(std::string_view element);
     void manual_firing_command_enter_pressed();
+    void manual_firing_command_text_edited();
     void do_manual_firing_command(comms_cuefire_actions action);
     std::uint16_t get_manual_firing_pulse() const;
-    void transmit_manual_firing_command(const manual_firing_command& command);
+    // False when nothing went out (disarmed meanwhile, or a time the wire cannot carry).
+    bool transmit_manual_firing_command(const manual_firing_command& command);
 
     // Firing pulse box and igniter presets.
     void firing_pulse_textbox_changed();

@@ -348,7 +348,11 @@ TEST(firing_page_view, the_active_list_shows_the_show_by_fire_time_and_paints_ea
         row->active_firing_update(11.0, 0xFFFFFFFFU, 0xFFFFFFFFU);
     }
     auto* tabs = bench.child<QTabWidget>("firing_page_tabs");
-    tabs->setCurrentIndex(tabs->indexOf(list->parentWidget()->parentWidget()));
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (tabs->widget(tab)->isAncestorOf(list)) {
+            tabs->setCurrentIndex(tab);
+        }
+    }
     ASSERT_TRUE(list->isVisible());
     testing::process_posted_events();
     const QImage image = list->viewport()->grab().toImage();
