@@ -327,9 +327,10 @@ completion<bool> FiringPage::arm_remap_check(arming_run& run)
     // known while the operator can still stop.
     std::set<std::uint16_t> conflicted;
     std::size_t lost = 0;
+    const schedule_show_index show(run.fire_file.get(), run.remaps);
     for (const auto& unit : run.firing_units) {
         try {
-            auto schedule = firing_unit_schedule_build(*unit, run.fire_file.get(), run.remaps);
+            auto schedule = firing_unit_schedule_build(*unit, show);
             if (!schedule.remap_conflicts.empty()) {
                 conflicted.insert(unit->unit_address());
                 lost += schedule.remap_conflicts.size();
