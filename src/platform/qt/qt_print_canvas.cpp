@@ -68,6 +68,13 @@ void qt_print_canvas::remove_all_pages()
     }
 }
 
+void qt_print_canvas::lay_out_page(print_page& page)
+{
+    if (QWidget* widget = widget_of(page)) {
+        activate_layouts(*widget);
+    }
+}
+
 void qt_print_canvas::update_layout()
 {
     for (const auto& page : pages_) {
