@@ -1,6 +1,6 @@
 // How long a wiring report of 500 and of 5,000 rows takes to paginate on real widgets (every page
 // laid out and filled, as the preview does on each change of paper) and to print into a PDF
-// file, each beside its floor: measuring every cell's text with QFontMetrics, and a QPdfWriter
+// file, each beside its floor (between two jobs the event loop runs, as in the application): measuring every cell's text with QFontMetrics, and a QPdfWriter
 // writing the same texts on the same number of pages.
 
 #include "model/debug_log.h"
@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageSize>
@@ -103,6 +104,10 @@ void BM_paginate_wiring_report(benchmark::State& state)
     for (auto _ : state) {
         printing.document().paginate_with(options);
         host.pages.clear();
+        // The event loop runs between two jobs, answering what the last one posted.
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
     }
     state.counters["pages"] = static_cast<double>(printing.document().preview_page_counts.back());
 }
@@ -140,6 +145,9 @@ void BM_print_wiring_report_to_pdf(benchmark::State& state)
     for (auto _ : state) {
         helper.show_print_ui("Skorvan Wiring report", PRINT_ID_WIRING_REPORT, [] {});
         host.pages.clear();
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
     }
     state.counters["pages"] = static_cast<double>(canvas.page_count());
     std::filesystem::remove(pdf);
