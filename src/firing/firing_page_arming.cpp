@@ -9,6 +9,8 @@
 
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace Skorvan {
 namespace {
@@ -20,6 +22,12 @@ constexpr std::int32_t clear_timeout_ms = 500;
 constexpr std::int32_t clear_attempts = 3;
 
 std::string ua(const firing_unit& unit) { return "Unit address (UA): " + std::to_string(unit.unit_address() + 1U); }
+
+// "1 failed cue", "2 failed cues".
+std::string counted(std::size_t count, std::string_view one, std::string_view many)
+{
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
 
 content_dialog_request retry_abort(std::string title, std::string content)
 {
@@ -214,16 +222,17 @@ completion<bool> FiringPage::arm_show_check(arming_run& run)
 {
     const auto counts = update_statistics();
     if (counts.firing_units_missing_ff != 0) {
-        auto request = show_warning("Missing Firing Addresses", "You have " + std::to_string(counts.firing_units_missing_ff) +
-                                                                    " missing firing addresses.\nYour firing file will not fire correctly.");
+        auto request = show_warning("Missing Firing Addresses",
+                                    "You have " + counted(static_cast<std::size_t>(counts.firing_units_missing_ff), "missing firing address", "missing firing addresses") +
+                                        ".\nYour firing file will not fire correctly.");
         const auto choice = co_await ask(std::move(request)).resume_on(ui_);
         if (arming_cancelled(run) || choice == content_dialog_result::primary) {
             co_return false;
         }
     }
     if (counts.cues_failed_ff != 0) {
-        auto request = show_warning("Failed Cues", "You have " + std::to_string(counts.cues_failed_ff) +
-                                                       " failed cues.\nYour firing file will not fire correctly.");
+        auto request = show_warning("Failed Cues", "You have " + counted(static_cast<std::size_t>(counts.cues_failed_ff), "failed cue", "failed cues") +
+                                                       ".\nYour firing file will not fire correctly.");
         const auto choice = co_await ask(std::move(request)).resume_on(ui_);
         if (arming_cancelled(run) || choice == content_dialog_result::primary) {
             co_return false;
@@ -251,9 +260,8 @@ completion<bool> FiringPage::arm_remap_check(arming_run& run)
         }
     }
     if (!conflicted.empty()) {
-        auto asked = ask(abort_or_ignore("Cue remaps.", std::to_string(lost) +
-                                                            " show cues are lost to conflicting remaps: UA " +
-                                                            unit_address_list(conflicted) + "."));
+        auto asked = ask(abort_or_ignore("Cue remaps.", counted(lost, "show cue is", "show cues are") +
+                                                            " lost to conflicting remaps: UA " + unit_address_list(conflicted) + "."));
         const auto choice = co_await asked.resume_on(ui_);
         if (arming_cancelled(run) || choice != content_dialog_result::secondary) {
             co_return false;
@@ -288,7 +296,7 @@ completion<bool> FiringPage::arm_firing_unit(arming_run& run, const std::shared_
         if (unit->arm_lock_state()) {
             break;
         }
-        auto asked = answer("Lock error.", " is locked - this until will not arm.");
+        auto asked = answer("Lock error.", " is locked - this unit will not arm.");
         const auto choice = co_await asked.resume_on(ui_);
         if (arming_cancelled(run) || choice == secondary) {
             co_return false;
@@ -375,9 +383,8 @@ completion<bool> FiringPage::arm_incomplete_check(arming_run& run)
     if (incomplete.empty()) {
         co_return true;
     }
-    auto asked = ask(abort_or_ignore("Firing code upload.", std::to_string(incomplete.size()) +
-                                                                " firing units do not hold the complete show: UA " +
-                                                                unit_address_list(incomplete) +
+    auto asked = ask(abort_or_ignore("Firing code upload.", counted(incomplete.size(), "firing unit does", "firing units do") +
+                                                                " not hold the complete show: UA " + unit_address_list(incomplete) +
                                                                 ".\nThe show will not fire correctly."));
     const auto choice = co_await asked.resume_on(ui_);
     co_return !arming_cancelled(run) && choice == content_dialog_result::secondary;
