@@ -72,21 +72,22 @@ material_editor::material_editor(const debug_log& dbg_log, safety_group_list& ma
 
 material_editor::record_state material_editor::current_state() const
 {
-    record_state state{texts_, is_switch_, selected_groups_, colours_};
-    // The guid names the material to save into; typing it changes no record.
-    state.texts[static_cast<std::size_t>(field::guid)].clear();
-    return state;
+    return {texts_, is_switch_, selected_groups_, colours_};
 }
 
 void material_editor::take_saved_state()
 {
     saved_state_ = current_state();
+    typed_changes_.fill(false);
     marked_changed_ = false;
 }
 
 bool material_editor::record_changes_made() const
 {
-    return marked_changed_ || current_state() != saved_state_;
+    if (marked_changed_ || std::find(typed_changes_.begin(), typed_changes_.end(), true) != typed_changes_.end()) {
+        return true;
+    }
+    return is_switch_ != saved_state_.is_switch || selected_groups_ != saved_state_.groups || colours_ != saved_state_.colours;
 }
 
 void material_editor::write_text(field f, std::string text)
@@ -101,7 +102,13 @@ void material_editor::editor_text_changed(field f, const std::string& text, bool
     if (spec.control == editor_control_kind::read_only) {
         return;
     }
-    texts_[static_cast<std::size_t>(f)] = text;
+    const auto index = static_cast<std::size_t>(f);
+    texts_[index] = text;
+    // Only typing changes the record, and typing back what was saved undoes the change; the guid
+    // names the material to save into and changes nothing.
+    if (by_user && spec.control != editor_control_kind::guid_box) {
+        typed_changes_[index] = text != saved_state_.texts[index];
+    }
     if (by_user && spec.control == editor_control_kind::suggest_box) {
         view_.set_field_suggestions(f, suggestions_for(f, text));
     }

@@ -41,10 +41,10 @@ public:
     material_media_editor& media() { return media_; }
     const material_media_editor& media() const { return media_; }
 
-    // The record differs from what was last opened or saved: a control holds another text, the
-    // switch box, the groups or the colours differ, or a change that cannot be compared (media,
-    // a new guid, a stock update, a deletion) was made since. A text typed and typed back, or a
-    // selection reported again unchanged, is no change.
+    // The record differs from what was last opened or saved: a box was typed into and holds
+    // another text, the switch box, the groups or the colours differ, or a change that cannot be
+    // compared (media, a new guid, a stock update, a deletion) was made since. A text typed and
+    // typed back, or a selection reported again unchanged, is no change.
     bool record_changes_made() const;
     void mark_record_changed() { marked_changed_ = true; }
 
@@ -115,6 +115,8 @@ private:
     std::optional<std::size_t> selected_colour_;
     std::uint32_t picker_colour_ = 0xFFFFFFFF;
     record_state saved_state_;
+    // Boxes whose typed text differs from the saved one.
+    std::array<bool, material_editor_field_count> typed_changes_{};
     bool marked_changed_ = false;
     material_media_editor media_;
 };
