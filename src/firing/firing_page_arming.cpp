@@ -9,6 +9,8 @@
 
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace Skorvan {
 namespace {
@@ -20,6 +22,12 @@ constexpr std::int32_t clear_timeout_ms = 500;
 constexpr std::int32_t clear_attempts = 3;
 
 std::string ua(const firing_unit& unit) { return "Unit address (UA): " + std::to_string(unit.unit_address() + 1U); }
+
+// "1 failed cue", "2 failed cues".
+std::string counted(std::size_t count, std::string_view one, std::string_view many)
+{
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
 
 content_dialog_request retry_abort(std::string title, std::string content)
 {
@@ -303,16 +311,17 @@ completion<bool> FiringPage::arm_show_check(arming_run& run)
 {
     const auto counts = update_statistics();
     if (counts.firing_units_missing_ff != 0) {
-        auto warning = show_warning("Missing Firing Addresses", "You have " + std::to_string(counts.firing_units_missing_ff) +
-                                                                    " missing firing addresses.\nYour firing file will not fire correctly.");
+        auto warning = show_warning("Missing Firing Addresses",
+                                    "You have " + counted(static_cast<std::size_t>(counts.firing_units_missing_ff), "missing firing address", "missing firing addresses") +
+                                        ".\nYour firing file will not fire correctly.");
         auto passing = run.passed(std::move(warning));
         if (!co_await passing.resume_on(run.ui) || run.cancelled()) {
             co_return false;
         }
     }
     if (counts.cues_failed_ff != 0) {
-        auto warning = show_warning("Failed Cues", "You have " + std::to_string(counts.cues_failed_ff) +
-                                                       " failed cues.\nYour firing file will not fire correctly.");
+        auto warning = show_warning("Failed Cues", "You have " + counted(static_cast<std::size_t>(counts.cues_failed_ff), "failed cue", "failed cues") +
+                                                       ".\nYour firing file will not fire correctly.");
         auto passing = run.passed(std::move(warning));
         if (!co_await passing.resume_on(run.ui) || run.cancelled()) {
             co_return false;
@@ -341,8 +350,8 @@ completion<bool> FiringPage::arm_remap_check(arming_run& run)
         }
     }
     if (!conflicted.empty()) {
-        auto warning = abort_or_ignore("Cue remaps.", std::to_string(lost) + " show cues are lost to conflicting remaps: UA " +
-                                                          unit_address_list(conflicted) + ".");
+        auto warning = abort_or_ignore("Cue remaps.", counted(lost, "show cue is", "show cues are") +
+                                                          " lost to conflicting remaps: UA " + unit_address_list(conflicted) + ".");
         auto passing = run.passed(std::move(warning));
         if (!co_await passing.resume_on(run.ui) || run.cancelled()) {
             co_return false;
@@ -374,7 +383,7 @@ completion<bool> FiringPage::arm_firing_unit(arming_run& run, const std::shared_
         if (unit->arm_lock_state()) {
             co_return step_try{};
         }
-        co_return step_try{retry_abort_ignore(*unit, "Lock error.", " is locked - this until will not arm.")};
+        co_return step_try{retry_abort_ignore(*unit, "Lock error.", " is locked - this unit will not arm.")};
     };
     auto unlocking = run.step(poll_unlocked);
     const auto unlocked = co_await unlocking.resume_on(run.ui);
@@ -440,9 +449,8 @@ completion<bool> FiringPage::arm_incomplete_check(arming_run& run)
     if (incomplete.empty()) {
         co_return true;
     }
-    auto warning = abort_or_ignore("Firing code upload.", std::to_string(incomplete.size()) +
-                                                              " firing units do not hold the complete show: UA " +
-                                                              unit_address_list(incomplete) +
+    auto warning = abort_or_ignore("Firing code upload.", counted(incomplete.size(), "firing unit does", "firing units do") +
+                                                              " not hold the complete show: UA " + unit_address_list(incomplete) +
                                                               ".\nThe show will not fire correctly.");
     auto passing = run.passed(std::move(warning));
     co_return co_await passing.resume_on(run.ui) && !run.cancelled();

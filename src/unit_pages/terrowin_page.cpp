@@ -3,6 +3,7 @@
 #include "firing/timecode_quality.h"
 #include "model/decimal_rounding.h"
 #include "model/number_formatter.h"
+#include "unit_pages/calibration_text.h"
 #include "unit_pages/unit_page_controls.h"
 
 #include <array>
@@ -92,7 +93,7 @@ void terrowin_page::refresh_after_poll()
 
 void terrowin_page::show_supply_state()
 {
-    const std::string volts = " (" + number_text(unit_->power_supply_volts()) + ")";
+    const std::string volts = " (" + volts_reading_text(unit_->power_supply_volts()) + ")";
     switch (unit_->power_supply_state()) {
     case 1:
         view().set_text(controls::power_supply_text_block, "Supply Power OK" + volts, dark_green);

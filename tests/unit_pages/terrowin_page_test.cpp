@@ -22,8 +22,8 @@ TEST(TerrowinPage, SupplyTextAndColour)
         std::uint32_t colour;
     };
     const supply_case cases[] = {
-        {1, "Supply Power OK (11.8)", dark_green},
-        {2, "Supply Power TOO LOW (11.8)", red},
+        {1, "Supply Power OK (11.8 V)", dark_green},
+        {2, "Supply Power TOO LOW (11.8 V)", red},
         {5, "Supply Power Has an UNKNOWN CONDITION", red},
     };
     terrowin_page_rig r;
