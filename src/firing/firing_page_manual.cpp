@@ -4,7 +4,7 @@
 #include "firing/firing_page.h"
 #include "firing/firing_page_brushes.h"
 #include "firing/manual_firing_command.h"
-#include "firing/wire_milliseconds.h"
+#include "devices/wire_milliseconds.h"
 #include "model/number_formatter.h"
 
 #include <stdexcept>
