@@ -28,7 +28,7 @@ namespace {
 
 constexpr int box_width = 90;
 constexpr int mark_size = 16;
-constexpr int grid_min_height = 110;
+constexpr int grid_min_height = 60;
 constexpr int progress_width = 120;
 
 QString text_of(std::string_view text)
@@ -62,12 +62,13 @@ app_settings_page_view::app_settings_page_view(debug_log& dbg_log, DataModels::c
     message_->setVisible(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The grid takes the room the log viewers leave; with viewers open the two share it.
-    layout->addWidget(build_labels_section(), 1);
+    layout->addWidget(build_labels_section());
     layout->addLayout(tools);
     layout->addWidget(message_);
+    // The log viewers take the room below; without one the room stays empty, not an empty box.
     nav_view_ = new navigation_view(QStringLiteral("nav_view"), this);
-    layout->addWidget(nav_view_, 2);
+    layout->addWidget(nav_view_, 100);
+    layout->addStretch(1);
 
     page_ = std::make_unique<AppSettingsPage>(dbg_log, calib_activation, app_settings, *this, services);
     connect_handlers();
@@ -128,7 +129,13 @@ QWidget* app_settings_page_view::build_labels_section()
     header->setSectionResizeMode(QHeaderView::Stretch);
     header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     label_settings_data_grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    label_settings_data_grid_->setMinimumHeight(grid_min_height);
+    label_settings_data_grid_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    fit_grid_height();
+    // An import refills the list: the grid keeps showing every row.
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(grid_model_, signal, this, [this] { fit_grid_height(); });
+    }
+    connect(grid_model_, &QAbstractItemModel::modelReset, this, [this] { fit_grid_height(); });
 
     auto* form = new QGridLayout();
     label_type_text_block_ = new QLabel(section);
@@ -180,6 +187,15 @@ QWidget* app_settings_page_view::build_labels_section()
     layout->addWidget(label_settings_data_grid_, 1);
     layout->addLayout(form);
     return section;
+}
+
+void app_settings_page_view::fit_grid_height()
+{
+    QTableView& grid = *label_settings_data_grid_;
+    const int rows = grid.model()->rowCount();
+    const int row_height = rows > 0 ? grid.rowHeight(0) : grid.verticalHeader()->defaultSectionSize();
+    const int height = grid.horizontalHeader()->sizeHint().height() + std::max(rows, 2) * row_height + 2 * grid.frameWidth();
+    grid.setFixedHeight(std::max(height, grid_min_height));
 }
 
 QWidget* app_settings_page_view::build_settings_section()

@@ -44,6 +44,8 @@ public:
 
 private:
     QWidget* build_labels_section();
+    // The grid is as high as its rows, so no empty box stands below them.
+    void fit_grid_height();
     QWidget* build_settings_section();
     QWidget* build_fsk_section();
     QWidget* build_logs_section();
