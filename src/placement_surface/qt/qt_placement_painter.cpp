@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -349,6 +350,27 @@ void rescaled_copy_arrived(const std::string& source, qint64 original_key, QImag
     }
 }
 
+// Copies reach the UI thread through the application's event queue while the application lives;
+// it closes the way in as it goes, so a copy finished at exit is dropped.
+std::mutex handover_mutex;  // guards handover_open against the application's end
+bool handover_open = false;
+
+void close_handover()
+{
+    const std::lock_guard lock(handover_mutex);
+    handover_open = false;
+}
+
+// On the UI thread, once the application exists.
+void open_handover()
+{
+    const std::lock_guard lock(handover_mutex);
+    if (!handover_open && QCoreApplication::instance() != nullptr) {
+        handover_open = true;
+        qAddPostRoutine(close_handover);
+    }
+}
+
 // Makes the copy a frame found missing, at the size its picture waits for.
 void start_rescaling(const std::string& source, const picture_rescaling& rescaling)
 {
@@ -357,15 +379,16 @@ void start_rescaling(const std::string& source, const picture_rescaling& rescali
     if (found == pictures.end() || found->second.rescaling_to.isEmpty()) {
         return;
     }
+    open_handover();
     rescaling.background.execute([source, original = found->second.image, size = found->second.rescaling_to,
                                   repaint = rescaling.repaint] {
         QImage copy = original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        QCoreApplication* application = QCoreApplication::instance();
-        if (application == nullptr) {
+        const std::lock_guard lock(handover_mutex);
+        if (!handover_open) {
             return;
         }
         QMetaObject::invokeMethod(
-            application,
+            QCoreApplication::instance(),
             [source, key = original.cacheKey(), copy = std::move(copy), repaint]() mutable {
                 rescaled_copy_arrived(source, key, std::move(copy), repaint);
             },
