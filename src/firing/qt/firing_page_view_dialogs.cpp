@@ -97,17 +97,12 @@ void firing_page_view::present_in_page(QDialog& dialog)
     shadow->setColor(QColor(0, 0, 0, 170));
     frame->setGraphicsEffect(shadow);
 
-    // Also when the dialog ends with the page, inside the frame's own end: the frame is then only a
-    // widget, so it is watched as one.
-    const QPointer<QWidget> shown(frame);
-    const auto gone = [shown] {
-        if (shown) {
-            shown->hide();
-            shown->deleteLater();
-        }
-    };
-    connect(&dialog, &QDialog::finished, frame, gone);
-    connect(&dialog, &QObject::destroyed, frame, gone);
+    // Every way out of a dialog finishes it (a disarm rejects it); a dialog deleted unfinished goes
+    // only with the page, which takes its frame along.
+    connect(&dialog, &QDialog::finished, frame, [frame] {
+        frame->hide();
+        frame->deleteLater();
+    });
     std::erase_if(dialog_frames_, [](const QPointer<QWidget>& open) { return open.isNull(); });
     dialog_frames_.emplace_back(frame);
     dialog.setResult(0);
