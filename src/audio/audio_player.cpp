@@ -26,11 +26,13 @@ constexpr double sync_check_interval = 1.0;
 constexpr double sync_jump_threshold = 0.2;
 // At the jump threshold the speed differs from the clock's rate by this much.
 constexpr double sync_speed_correction_at_threshold = 0.04;
-// A start heard later than this behind the clock (and less than a jump) is caught up at once,
-// measured once this much of it was heard: the output's first reports of what it played are
-// rough.
+// A start heard later than this behind the clock is caught up at once, measured once this much
+// of it was heard (the output's first reports of what it played are rough). A start later than
+// the limit (the clock moved meanwhile) is left to the synchronisation, which jumps; the queue
+// at a start holds far more than that.
 constexpr double start_alignment_tolerance = 0.005;
 constexpr double start_alignment_after = 0.15;
+constexpr double start_alignment_limit = 1.0;
 // A clock rate that moved by more than this is followed at once, not at the next check.
 constexpr double rate_change_threshold = 0.0005;
 
@@ -271,7 +273,7 @@ void audio_player::align_start(double now, std::optional<double> heard)
     }
     start_aligned_ = true;
     const double late = (now - cue_in_) - *heard;
-    if (late <= start_alignment_tolerance || late >= sync_jump_threshold) {
+    if (late <= start_alignment_tolerance || late >= start_alignment_limit) {
         return;
     }
     const auto frames = static_cast<std::size_t>(std::lround(late * frames_per_second_));

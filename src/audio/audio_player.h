@@ -26,8 +26,9 @@ struct fire_timer_state;
 // when it stands or leaves it, and follows it by small speed changes, or by a jump when the
 // error grows large. Where the audio is, is what the output says the listener hears, not what it
 // has taken: the output holds a good tenth of a second. A start that is heard late (the output
-// opening and filling up) is caught up once by passing over the difference. All work happens on the player's own task; the clock, the debug log and the
-// graph factory must outlive the player (destroy or the destructor joins the task).
+// opening and filling up) is caught up once by passing over the difference. All work happens on
+// the player's own task; the clock, the debug log and the graph factory must outlive the player
+// (destroy or the destructor joins the task).
 class audio_player {
 public:
     audio_player(const debug_log& dbg_log, DataModels::fire_timer& timer, double cue_in, std::int32_t frames_per_second,

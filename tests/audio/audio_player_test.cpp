@@ -229,8 +229,14 @@ TEST_F(audio_player_test, audio_ahead_of_the_clock_is_slowed_a_little_more_each_
 {
     ASSERT_NO_FATAL_FAILURE(start_playing_at(10.0));
 
-    // 1.1 s of audio in the first second puts the audio 0.1 s ahead, and it stays so.
-    one_second_playing(11);
+    // 1.1 s of audio in the first second puts the audio 0.1 s ahead, and it stays so; the start
+    // itself was on time (0.2 s heard at 0.2 s), so it is not caught up.
+    time_.advance(200ms);
+    ASSERT_NO_FATAL_FAILURE(play_frames(2));
+    time_.advance(300ms);
+    ASSERT_NO_FATAL_FAILURE(play_frames(8));
+    time_.advance(500ms);
+    ASSERT_NO_FATAL_FAILURE(play_frame());
     for (int second = 2; second <= 10; ++second) {
         ASSERT_NO_FATAL_FAILURE(one_second_playing(10));
     }
@@ -256,13 +262,19 @@ TEST_F(audio_player_test, frames_between_checks_leave_the_speed_alone)
 TEST_F(audio_player_test, the_synchronisation_counts_what_is_heard_not_what_the_output_took)
 {
     // The output holds a tenth of a second: 1.1 s taken by the end of the first second is 1.0 s
-    // heard, in step with the clock.
+    // heard, in step with the clock (counting what was taken would slow it down).
     device_.hold_heard_frames(quantum);
     ASSERT_NO_FATAL_FAILURE(start_playing_at(10.0));
-    one_second_playing(11);
+    time_.advance(200ms);
+    ASSERT_NO_FATAL_FAILURE(play_frames(3));  // 0.2 s heard at 0.2 s: the start was on time
+    time_.advance(700ms);
+    ASSERT_NO_FATAL_FAILURE(play_frames(7));
+    time_.advance(100ms);
+    ASSERT_NO_FATAL_FAILURE(play_frame());
     const auto speeds = speeds_after(2);
+    ASSERT_EQ(speeds.size(), 2U);
     EXPECT_EQ(speeds[1], 1.0);
-    EXPECT_TRUE(device_.snapshot().skips.empty()) << "a start heard 0.4 s late is a jump's business";
+    EXPECT_TRUE(device_.snapshot().skips.empty());
 }
 
 struct start_case {
@@ -286,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(starts, audio_player_start_test,
                          ::testing::Values(start_case{200ms, {}},                // on time
                                            start_case{204ms, {}},                // within 5 ms
                                            start_case{260ms, {rate * 6 / 100}},  // 60 ms late
-                                           start_case{450ms, {}}));              // past a jump's threshold: left to it
+                                           start_case{450ms, {rate / 4}},        // late past a jump's threshold
+                                           start_case{1300ms, {}}));             // so late the clock moved: a jump's business
 
 struct clock_rate_case {
     double rate;

@@ -558,8 +558,11 @@ turn_offsets heard_offsets_after(double since_first, const std::vector<double>& 
         if (offset && offset->correlation > 0.8) {
             offsets.found.push_back(offset->seconds);
             offsets.windows += " " + std::to_string(std::lround(offset->seconds * 1000.0));
+        } else if (offset) {
+            offsets.windows += " (not found: the best match, " + std::to_string(offset->correlation) + ", at " +
+                               std::to_string(std::lround(offset->seconds * 1000.0)) + ")";
         } else {
-            offsets.windows += " (not found)";
+            offsets.windows += " (not found: silence expected)";
         }
     }
     std::sort(offsets.found.begin(), offsets.found.end());
@@ -586,9 +589,14 @@ void sound_server_playback_test::measure_heard_offsets(std::int32_t file_rate)
     clock.run_from(clock.now(), 1.05);
     std::this_thread::sleep_for(2s);
     player->destroy();
+    const auto stopped = std::chrono::steady_clock::now();
     const auto left = channel_of(recording.stop(), 0);
     const auto first_heard = recording.first_frame_heard();
     ASSERT_TRUE(first_heard.has_value()) << "the recording never grew";
+    // Frames the recorder lost would shift every later frame's time: the measure would be wrong.
+    const double unrecorded = std::chrono::duration<double>(stopped - *first_heard).count() -
+                              static_cast<double>(left.size()) / rate;
+    ASSERT_LT(std::abs(unrecorded), 0.05) << unrecorded << " s of the sink's time is missing from the recording";
     const auto decoded = channel_of(waveform_.waveforms[0]);
     const double decoded_rate = waveform_.frames_per_second;
 

@@ -45,9 +45,10 @@ protected:
     qint64 readData(char* data, qint64 max_bytes) override
     {
         if (sink_ != nullptr) {
-            const auto bytes_per_frame = static_cast<double>(std::max(sink_->format().bytesPerFrame(), 1));
-            const double played = static_cast<double>(sink_->processedUSecs()) * sink_->format().sampleRate() / 1e6;
-            const double held = static_cast<double>(std::max<qsizetype>(sink_->bufferSize() - sink_->bytesFree(), 0)) / bytes_per_frame;
+            const QAudioFormat format = sink_->format();
+            const double played = static_cast<double>(sink_->processedUSecs()) * format.sampleRate() / 1e6;
+            const auto held_bytes = std::max<qsizetype>(sink_->bufferSize() - sink_->bytesFree(), 0);
+            const double held = static_cast<double>(held_bytes) / std::max(format.bytesPerFrame(), 1);
             node_.output_heard(played, held, std::chrono::steady_clock::now());
         }
         return node_.pull(data, max_bytes);
