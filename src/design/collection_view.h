@@ -96,8 +96,18 @@ private:
     std::weak_ptr<detail::view_deferrals> deferrals_;
 };
 
+// What a page does with any of its views, whatever they show.
+class collection_view_base {
+public:
+    virtual ~collection_view_base() = default;
+
+    virtual std::size_t count() const = 0;
+    [[nodiscard]] virtual refresh_deferral defer_refresh() = 0;
+    virtual void detach() = 0;
+};
+
 template <class T>
-class collection_view {
+class collection_view final : public collection_view_base {
 public:
     using item_ptr = std::shared_ptr<T>;
     using source_list = observable_collection<T>;
@@ -115,12 +125,12 @@ public:
     }
     collection_view(const collection_view&) = delete;
     collection_view& operator=(const collection_view&) = delete;
-    ~collection_view() { deferrals_->last_released = nullptr; }
+    ~collection_view() override { deferrals_->last_released = nullptr; }
 
     view_changed_event ViewChanged;
 
     const std::vector<item_ptr>& rows() const { return rows_; }
-    std::size_t count() const { return rows_.size(); }
+    std::size_t count() const override { return rows_.size(); }
     const item_ptr& operator[](std::size_t row) const { return rows_[row]; }
     // The property name the rows are sorted by, or none.
     const std::optional<std::string>& sort_property() const { return sort_name_; }
@@ -155,10 +165,10 @@ public:
         announce({view_change_kind::reset});
     }
 
-    [[nodiscard]] refresh_deferral defer_refresh() { return refresh_deferral(deferrals_); }
+    [[nodiscard]] refresh_deferral defer_refresh() override { return refresh_deferral(deferrals_); }
 
     // Stops following the list and empties the rows without a word, for a page being destroyed.
-    void detach()
+    void detach() override
     {
         hook_.reset();
         source_ = nullptr;
