@@ -80,19 +80,15 @@ void scripts_page::add_entry(made_script_page made)
     menu_.select_item(at);
 }
 
-// Every entry taken off the menu is destroyed, shown or not: a hidden page closed by other means
-// must not keep its timers and print registration.
+// Removing the shown entry empties the content and the header. Every entry taken off the menu is
+// destroyed, shown or not: a hidden page closed by other means must not keep its timers.
 void scripts_page::script_event_close(script_page& page)
 {
     const auto index = menu_.host().index_of(&page);
     if (!index) {
         return;
     }
-    const bool shown = menu_.host().shown_page() == &page;
     menu_.remove_item(*index);
-    if (shown) {
-        dbg_log_.log("Scripts: closed the shown script");
-    }
     page.destroy();
 }
 
