@@ -23,7 +23,7 @@
 #include "model/event.h"
 #include "model/observable_collection.h"
 #include "model/sort_direction.h"
-#include "platform/culture.h"
+#include "model/culture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -28,7 +28,7 @@ script_page::script_page(debug_log& dbg_log, script_events& events,
                          observable_collection<DataModels::material_safety_group_item>& material_safety_group_defaults,
                          observable_collection<DataModels::position_safety_group_item>& position_safety_group_defaults,
                          DataModels::material_db& material, DataModels::application_settings& app_settings,
-                         std::optional<DataModels::script_file> script_file, design_clipboard& clipboard,
+                         std::optional<DataModels::script_file> script_file, clipboard_list& clipboard,
                          const script_page_services& services)
     : dbg_log_(dbg_log),
       events_(events),

@@ -43,6 +43,7 @@
 #include "model/position_trajectory_result.h"
 #include "model/script_file.h"
 #include "model/sequence.h"
+#include "placement_surface/clipboard_list.h"
 #include "placement_surface/marker_placement_item.h"
 #include "placement_surface/placememt_surface_interface.h"
 #include "placement_surface/placement_surface.h"
@@ -53,7 +54,6 @@
 #include "printing/print_helper.h"
 #include "printing/print_helper_interface.h"
 
-#include <any>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -65,9 +65,6 @@
 #include <vector>
 
 namespace Skorvan {
-
-// The design clipboard: one list shared by every open script.
-using design_clipboard = std::vector<std::any>;
 
 class script_page final : public ui_interface,
                           public print_helper_interface,
@@ -90,7 +87,7 @@ public:
                 observable_collection<DataModels::material_safety_group_item>& material_safety_group_defaults,
                 observable_collection<DataModels::position_safety_group_item>& position_safety_group_defaults,
                 DataModels::material_db& material, DataModels::application_settings& app_settings,
-                std::optional<DataModels::script_file> script_file, design_clipboard& clipboard,
+                std::optional<DataModels::script_file> script_file, clipboard_list& clipboard,
                 const script_page_services& services);
     ~script_page() override;
     script_page(const script_page&) = delete;
@@ -250,7 +247,7 @@ private:
     observable_collection<DataModels::position_safety_group_item>& position_safety_group_defaults_;
     DataModels::material_db& material_;
     DataModels::application_settings& app_settings_;
-    design_clipboard& clipboard_;
+    clipboard_list& clipboard_;
     const script_page_services& services_;
     script_page_view_interface* view_ = nullptr;
 

@@ -133,7 +133,9 @@ completion<void> script_page::close_script_pressed()
         request.primary_button_text = "Abandon changes and close";
         request.close_button_text = "Cancel close";
         request.default_button = content_dialog_button::close;
-        const content_dialog_result choice = co_await services_.pages.dialogs.show_async(std::move(request));
+        // Made before the co_await: GCC 12 destroys a capturing lambda twice inside one.
+        auto asking = services_.pages.dialogs.show_async(std::move(request));
+        const content_dialog_result choice = co_await asking;
         if (alive.expired() || choice != content_dialog_result::primary) {
             co_return;
         }

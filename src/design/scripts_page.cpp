@@ -47,19 +47,23 @@ completion<void> scripts_page::open_script_pressed()
     open_file_request request;
     request.file_type_filter.push_back(".sks");
     request.start_location = picker_start_location::documents_library;
-    const picked_path picked = co_await services_.pickers.pick_open_file_async(std::move(request));
+    // Awaited operations are made before their co_await: GCC 12 destroys a capturing lambda twice
+    // inside one.
+    auto picking = services_.pickers.pick_open_file_async(std::move(request));
+    const picked_path picked = co_await picking;
     if (!picked || alive.expired()) {
         co_return;
     }
     const std::filesystem::path path = *picked;
-    auto file = co_await run_on<std::optional<DataModels::script_file>>(
-                    background_, [path] { return DataModels::script_utils::load_script_file(path); })
-                    .resume_on(services_.dispatcher);
+    auto reading = run_on<std::optional<DataModels::script_file>>(
+        background_, [path] { return DataModels::script_utils::load_script_file(path); });
+    auto file = co_await reading.resume_on(services_.dispatcher);
     if (alive.expired()) {
         co_return;
     }
     if (!file) {
-        co_await services_.dialogs.show_async(make_dismiss_dialog("File load error.", "File could not be opened"));
+        auto telling = services_.dialogs.show_async(make_dismiss_dialog("File load error.", "File could not be opened"));
+        co_await telling;
         co_return;
     }
     add_entry(factory_.make_script_page(*this, std::move(file)));

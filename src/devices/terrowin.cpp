@@ -2,7 +2,7 @@
 // snapshots. Status and the other unit operations are in terrowin_operations.cpp.
 #include "devices/terrowin.h"
 
-#include "firing/timecode_utils.h"
+#include "clocks/timecode_utils.h"
 #include "model/debug_log.h"
 #include "platform/thread_pool.h"
 

@@ -4,7 +4,7 @@
 #include "devices/terrowin.h"
 
 #include "devices/interface_unit_password.h"
-#include "firing/timecode_utils.h"
+#include "clocks/timecode_utils.h"
 #include "model/debug_log.h"
 #include "platform/thread_pool.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "firing/timecode_snapshot.h"
+#include "clocks/timecode_snapshot.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "firing/monotonic_stopwatch.h"
-#include "firing/pause_point_clock.h"
+#include "clocks/pause_point_clock.h"
 #include "model/debug_log.h"
 #include "model/time_source.h"
 

@@ -1,7 +1,7 @@
 #include "firing/firing_page.h"
 
-#include "firing/fsk_timecode_mux.h"
-#include "firing/smpte_timecode_mux.h"
+#include "clocks/fsk_timecode_mux.h"
+#include "clocks/smpte_timecode_mux.h"
 #include "materials/finale3dcsv_dialog.h"
 #include "model/number_formatter.h"
 

@@ -31,7 +31,7 @@
 #include "devices/pin_board_firing_unit_data.h"
 #include "devices/pin_board_state.h"
 #include "devices/unit_protocol_mux.h"
-#include "firing/audio_player.h"
+#include "audio/audio_player.h"
 #include "firing/computer_fire_timer.h"
 #include "firing/firing_page_view_interface.h"
 #include "firing/manual_firing_command.h"

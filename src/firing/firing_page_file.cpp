@@ -3,8 +3,8 @@
 
 #include "firing/firing_file_check.h"
 #include "firing/firing_page.h"
-#include "firing/fsk_timecode_mux.h"
-#include "firing/smpte_timecode_mux.h"
+#include "clocks/fsk_timecode_mux.h"
+#include "clocks/smpte_timecode_mux.h"
 #include "model/fire_file_utils.h"
 #include "platform/thread_pool.h"
 

@@ -5,10 +5,10 @@
 #include "firing/firing_page_brushes.h"
 #include "firing/firing_page_format.h"
 #include "firing/firing_unit_schedule.h"
-#include "firing/fsk_timecode_mux.h"
-#include "firing/smpte_timecode_mux.h"
-#include "firing/timecode_snapshot.h"
-#include "firing/timecode_utils.h"
+#include "clocks/fsk_timecode_mux.h"
+#include "clocks/smpte_timecode_mux.h"
+#include "clocks/timecode_snapshot.h"
+#include "clocks/timecode_utils.h"
 
 #include <ctime>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/culture.h"
+#include "model/culture.h"
 
 #include <chrono>
 #include <optional>

@@ -9,7 +9,7 @@
 // The lines are made on demand and only hidden, never removed, and the waveform's display view
 // is rebuilt only when the horizontal scale changes, so scrolling draws without allocating.
 
-#include "firing/audio_waveform.h"
+#include "audio/audio_waveform.h"
 #include "placement_surface/placement_item.h"
 
 #include <memory>

@@ -12,7 +12,7 @@
 #include "placement_surface/clipboard_records.h"
 #include "placement_surface/placement_surface.h"
 #include "platform/picture_reader.h"
-#include "shell/clipboard_list.h"
+#include "placement_surface/clipboard_list.h"
 
 #include <memory>
 #include <span>

@@ -21,7 +21,7 @@
 #include "printing/label_page_interface.h"
 #include "printing/print_helper_interface.h"
 #include "shell/app_settings_page_view_interface.h"
-#include "shell/calibration_activation.h"
+#include "unit_pages/calibration_activation.h"
 #include "shell/test_print_support.h"
 #include "unit_pages/unit_log_view_page.h"
 #include "unit_pages/unit_log_view_page_events.h"

@@ -4,8 +4,8 @@
 
 #include "devices/unit_log.h"
 #include "firing/fsk_timecode.h"
-#include "firing/wavefile.h"
-#include "firing/wavefile_channel.h"
+#include "audio/wavefile.h"
+#include "audio/wavefile_channel.h"
 #include "model/application_settings_utils.h"
 #include "model/number_parser.h"
 

@@ -10,8 +10,8 @@
 #include "model/observable_collection.h"
 #include "model/position_safety_group_item.h"
 #include "platform/navigation_host.h"
-#include "shell/calibration_activation.h"
-#include "shell/clipboard_list.h"
+#include "unit_pages/calibration_activation.h"
+#include "placement_surface/clipboard_list.h"
 
 namespace Skorvan {
 

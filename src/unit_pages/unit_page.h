@@ -19,7 +19,7 @@
 #include "platform/ui_dispatcher.h"
 #include "platform/ui_interface.h"
 #include "platform/ui_timer.h"
-#include "shell/calibration_activation.h"
+#include "unit_pages/calibration_activation.h"
 #include "unit_pages/calibration_form.h"
 #include "unit_pages/device_page_unit.h"
 #include "unit_pages/unit_page_relay.h"

@@ -2,7 +2,7 @@
 
 #include "model/bindable.h"
 #include "model/observable_collection.h"
-#include "platform/culture.h"
+#include "model/culture.h"
 
 #include <gtest/gtest.h>
 

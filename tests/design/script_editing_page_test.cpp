@@ -235,6 +235,7 @@ TEST_F(script_open_test, junk_bytes_give_the_load_error_and_no_entry)
     EXPECT_EQ(bench.dialogs.shown()[0].title, "File load error.");
     EXPECT_EQ(bench.dialogs.shown()[0].content, "File could not be opened");
     EXPECT_EQ(bench.dialogs.shown()[0].close_button_text, "Dismiss");
+    bench.dialogs.answer_open(content_dialog_result::none);
     EXPECT_TRUE(bench.scripts_menu.host().items().empty());
     EXPECT_TRUE(bench.factory.pages.empty());
 }

@@ -68,7 +68,7 @@ protected:
     testing::scripted_random_source random;
     testing::scripted_print_manager printing;
     DataModels::application_settings app_settings;
-    design_clipboard clipboard;
+    clipboard_list clipboard;
     script_editing_page_view* area = nullptr;
 };
 

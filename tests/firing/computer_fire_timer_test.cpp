@@ -1,6 +1,6 @@
 #include "firing/computer_fire_timer.h"
 
-#include "manual_fire_clock_harness.h"
+#include "support/manual_fire_clock_harness.h"
 #include "support/fire_timer_contract_test.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // pseudo-terminal relaying to simulated firing units.
 
 #include "firing/firing_page.h"
-#include "firing/fsk_timecode_mux.h"
-#include "firing/smpte_timecode_mux.h"
+#include "clocks/fsk_timecode_mux.h"
+#include "clocks/smpte_timecode_mux.h"
 #include "support/firing_rig.h"
 #include "support/recording_firing_page_view.h"
 

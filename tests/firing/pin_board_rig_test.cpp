@@ -2,9 +2,9 @@
 // control interface unit as one manual schedule broadcast.
 
 #include "firing/firing_page.h"
-#include "firing/fsk_timecode_mux.h"
+#include "clocks/fsk_timecode_mux.h"
 #include "firing/pin_board_firing_unit_item.h"
-#include "firing/smpte_timecode_mux.h"
+#include "clocks/smpte_timecode_mux.h"
 #include "support/firing_rig.h"
 #include "support/recording_firing_page_view.h"
 

@@ -1,6 +1,6 @@
 #include "firing/timecode_quality.h"
-#include "firing/timecode_snapshot.h"
-#include "firing/timecode_utils.h"
+#include "clocks/timecode_snapshot.h"
+#include "clocks/timecode_utils.h"
 
 #include "support/manual_time_source.h"
 

@@ -1,5 +1,5 @@
 #include "firing/fsk_timecode.h"
-#include "firing/wavefile.h"
+#include "audio/wavefile.h"
 
 #include <gtest/gtest.h>
 

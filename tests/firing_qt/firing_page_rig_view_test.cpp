@@ -3,9 +3,9 @@
 // firing core's order: nothing that fires before arming completes, the manual entry before the
 // DISARMs, and no ARM after them.
 
-#include "firing/fsk_timecode_mux.h"
+#include "clocks/fsk_timecode_mux.h"
 #include "firing/qt/firing_page_view.h"
-#include "firing/smpte_timecode_mux.h"
+#include "clocks/smpte_timecode_mux.h"
 #include "model/fire_file_utils.h"
 #include "platform/qt/qt_content_dialog_service.h"
 #include "platform_qt/qt_test_application.h"

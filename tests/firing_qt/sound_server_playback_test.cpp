@@ -3,8 +3,8 @@
 // private PulseAudio server's null sink, and the sink's monitor is recorded and compared with
 // the decoded samples.
 
-#include "firing/audio_player.h"
-#include "firing/audio_waveform.h"
+#include "audio/audio_player.h"
+#include "audio/audio_waveform.h"
 #include "model/debug_log.h"
 #include "model/fire_timer.h"
 #include "platform/qt/qt_audio_graph.h"

@@ -6,7 +6,7 @@
 #include "platform_qt/qt_test_application.h"
 #include "printing_qt/pdf_tools.h"
 #include "shell/app_settings_page_rig.h"
-#include "shell/qt_test_print_support.h"
+#include "shell/qt/qt_test_print_support.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "firing/fsk_timecode_interface.h"
-#include "firing/smpte_timecode_interface.h"
-#include "firing/timecode_snapshot.h"
-#include "firing/timecode_utils.h"
+#include "clocks/fsk_timecode_interface.h"
+#include "clocks/smpte_timecode_interface.h"
+#include "clocks/timecode_snapshot.h"
+#include "clocks/timecode_utils.h"
 #include "model/time_source.h"
 
 #include <chrono>

@@ -15,8 +15,8 @@
 
 #include "devices/comms_constants.h"
 #include "firing/firing_page.h"
-#include "firing/fsk_timecode_mux.h"
-#include "firing/smpte_timecode_mux.h"
+#include "clocks/fsk_timecode_mux.h"
+#include "clocks/smpte_timecode_mux.h"
 #include "model/debug_log.h"
 #include "support/fake_audio_graph.h"
 #include "support/manual_time_source.h"

@@ -59,7 +59,7 @@ public:
                                   observable_collection<DataModels::material_safety_group_item>& material_groups,
                                   observable_collection<DataModels::position_safety_group_item>& position_groups,
                                   DataModels::material_db& material, DataModels::application_settings& app_settings,
-                                  design_clipboard& clipboard, const script_page_services& services)
+                                  clipboard_list& clipboard, const script_page_services& services)
         : dbg_log_(dbg_log), material_groups_(material_groups), position_groups_(position_groups), material_(material),
           app_settings_(app_settings), clipboard_(clipboard), services_(services)
     {
@@ -84,7 +84,7 @@ private:
     observable_collection<DataModels::position_safety_group_item>& position_groups_;
     DataModels::material_db& material_;
     DataModels::application_settings& app_settings_;
-    design_clipboard& clipboard_;
+    clipboard_list& clipboard_;
     const script_page_services& services_;
 };
 
@@ -113,7 +113,7 @@ struct script_page_fakes {
     observable_collection<DataModels::position_safety_group_item> position_groups;
     DataModels::material_db material;
     DataModels::application_settings app_settings;
-    design_clipboard clipboard;
+    clipboard_list clipboard;
     script_page_services services{page_services{ui, dialogs, pickers, logic_dialogs, &printing},
                                   monotonic,
                                   background,

@@ -11,8 +11,8 @@
 //     rig.fsk_clock.poll_once();                          // the clock asks the unit, off its thread
 
 #include "devices/terrowin.h"
-#include "firing/fsk_timecode_mux.h"
-#include "firing/smpte_timecode_mux.h"
+#include "clocks/fsk_timecode_mux.h"
+#include "clocks/smpte_timecode_mux.h"
 #include "model/debug_log.h"
 #include "platform/thread_pool.h"
 #include "support/manual_time_source.h"

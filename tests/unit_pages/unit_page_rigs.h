@@ -11,7 +11,7 @@
 #include "devices/vantor.h"
 #include "model/debug_log.h"
 #include "platform/random_source.h"
-#include "shell/calibration_activation.h"
+#include "unit_pages/calibration_activation.h"
 #include "support/brannock_rig.h"
 #include "support/manual_wait_clock.h"
 #include "support/pumped_ui_dispatcher.h"

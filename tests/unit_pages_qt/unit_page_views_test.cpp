@@ -10,7 +10,7 @@
 #include "model/debug_log.h"
 #include "platform/random_source.h"
 #include "platform_qt/qt_test_application.h"
-#include "shell/calibration_activation.h"
+#include "unit_pages/calibration_activation.h"
 #include "support/brannock_rig.h"
 #include "support/manual_wait_clock.h"
 #include "support/pumped_ui_dispatcher.h"

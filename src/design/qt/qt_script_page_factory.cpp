@@ -10,7 +10,7 @@ namespace Skorvan {
 qt_script_page_factory::qt_script_page_factory(
     debug_log& dbg_log, observable_collection<DataModels::material_safety_group_item>& material_safety_group_defaults,
     observable_collection<DataModels::position_safety_group_item>& position_safety_group_defaults,
-    DataModels::material_db& material, DataModels::application_settings& app_settings, design_clipboard& clipboard,
+    DataModels::material_db& material, DataModels::application_settings& app_settings, clipboard_list& clipboard,
     const script_page_services& services)
     : dbg_log_(dbg_log), material_safety_group_defaults_(material_safety_group_defaults),
       position_safety_group_defaults_(position_safety_group_defaults), material_(material), app_settings_(app_settings),

@@ -12,7 +12,7 @@ public:
                            observable_collection<DataModels::material_safety_group_item>& material_safety_group_defaults,
                            observable_collection<DataModels::position_safety_group_item>& position_safety_group_defaults,
                            DataModels::material_db& material, DataModels::application_settings& app_settings,
-                           design_clipboard& clipboard, const script_page_services& services);
+                           clipboard_list& clipboard, const script_page_services& services);
 
     made_script_page make_script_page(script_events& events, std::optional<DataModels::script_file> file) override;
 
@@ -22,7 +22,7 @@ private:
     observable_collection<DataModels::position_safety_group_item>& position_safety_group_defaults_;
     DataModels::material_db& material_;
     DataModels::application_settings& app_settings_;
-    design_clipboard& clipboard_;
+    clipboard_list& clipboard_;
     const script_page_services& services_;
 };
 

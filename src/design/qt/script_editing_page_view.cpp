@@ -28,7 +28,7 @@ constexpr std::size_t position_groups_entry = 3;
 script_editing_page_view::script_editing_page_view(
     debug_log& dbg_log, observable_collection<DataModels::material_safety_group_item>& material_safety_group_defaults,
     observable_collection<DataModels::position_safety_group_item>& position_safety_group_defaults,
-    DataModels::material_db& material, DataModels::application_settings& app_settings, design_clipboard& clipboard,
+    DataModels::material_db& material, DataModels::application_settings& app_settings, clipboard_list& clipboard,
     materials_page_services materials_services, script_page_services script_services, QWidget* parent)
     : QWidget(parent),
       script_services_(std::move(script_services)),

@@ -31,7 +31,7 @@ public:
                              observable_collection<DataModels::material_safety_group_item>& material_safety_group_defaults,
                              observable_collection<DataModels::position_safety_group_item>& position_safety_group_defaults,
                              DataModels::material_db& material, DataModels::application_settings& app_settings,
-                             design_clipboard& clipboard, materials_page_services materials_services,
+                             clipboard_list& clipboard, materials_page_services materials_services,
                              script_page_services script_services, QWidget* parent = nullptr);
     ~script_editing_page_view() override;
 
