@@ -44,6 +44,9 @@ script_editing_page_view::script_editing_page_view(
     auto* scripts_layout = new QVBoxLayout(scripts_widget_);
     scripts_layout->setContentsMargins(0, 0, 0, 0);
     scripts_layout->addWidget(scripts_navigation_);
+    // Narrower than the design area's own entries: the script page beside it needs the room.
+    constexpr int script_entries_width = 160;
+    scripts_navigation_->item_list()->setFixedWidth(script_entries_width);
 
     factory_ = std::make_unique<qt_script_page_factory>(dbg_log, material_safety_group_defaults,
                                                         position_safety_group_defaults, material, app_settings,

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +26,7 @@ using PlacementSurface::placement_surface_widget;
 
 namespace {
 
-constexpr int header_box_width = 180;
+constexpr int header_box_width = 90;
 
 }  // namespace
 
@@ -62,18 +63,20 @@ QWidget* script_page_view::build_header()
 {
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("script_header"));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout(header);
+    grid->setContentsMargins(0, 0, 0, 0);
 
-    // A labelled text box with its error mark; every edit the user types is a change of the script.
+    // A labelled text box with its error mark, in the header's first row; every edit the user
+    // types is a change of the script.
+    int column = 0;
     const auto add_text_box = [&](const char* label, const char* name, const char* mark) {
-        row->addWidget(new QLabel(QString::fromUtf8(label), header));
+        grid->addWidget(new QLabel(QString::fromUtf8(label), header), 0, column++);
         auto* box = new QLineEdit(header);
         box->setObjectName(QString::fromLatin1(name));
-        box->setFixedWidth(header_box_width);
-        row->addWidget(box);
+        box->setMinimumWidth(header_box_width);
+        grid->addWidget(box, 0, column++);
         auto* error = make_error_image(mark, header);
-        row->addWidget(error);
+        grid->addWidget(error, 0, column++);
         keep(box);
         keep(error);
         return box;
@@ -83,6 +86,8 @@ QWidget* script_page_view::build_header()
     auto* client = add_text_box("Client", "client_text_block", "client_err_image");
     auto* location = add_text_box("Location", "location_text_block", "location_err_image");
 
+    // The second row: when and how the show fires, and the script's own buttons.
+    auto* second = new QHBoxLayout();
     auto* date = new QDateEdit(QDate::currentDate(), header);
     date->setObjectName(QStringLiteral("show_date_picker"));
     date->setCalendarPopup(true);
@@ -90,17 +95,18 @@ QWidget* script_page_view::build_header()
     time->setObjectName(QStringLiteral("show_time_picker"));
     auto* adaptive = new QCheckBox(QStringLiteral("Adaptive firing"), header);
     adaptive->setObjectName(QStringLiteral("adaptive_firing_checkbox"));
-    row->addWidget(new QLabel(QStringLiteral("Date"), header));
-    row->addWidget(date);
-    row->addWidget(time);
-    row->addWidget(adaptive);
-    row->addStretch(1);
+    second->addWidget(new QLabel(QStringLiteral("Show date"), header));
+    second->addWidget(date);
+    second->addWidget(time);
+    second->addWidget(adaptive);
+    second->addStretch(1);
     auto* save = new QPushButton(QStringLiteral("Save"), header);
     save->setObjectName(QStringLiteral("save_script"));
     auto* close = new QPushButton(QStringLiteral("Close"), header);
     close->setObjectName(QStringLiteral("close_script"));
-    row->addWidget(save);
-    row->addWidget(close);
+    second->addWidget(save);
+    second->addWidget(close);
+    grid->addLayout(second, 1, 0, 1, column);
     for (QWidget* widget : std::initializer_list<QWidget*>{date, time, adaptive, save, close}) {
         keep(widget);
     }
