@@ -9,6 +9,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace Skorvan {
@@ -25,6 +26,13 @@ constexpr double sync_check_interval = 1.0;
 constexpr double sync_jump_threshold = 0.2;
 // At the jump threshold the speed differs from the clock's rate by this much.
 constexpr double sync_speed_correction_at_threshold = 0.04;
+// A start heard later than this behind the clock (and less than a jump) is caught up at once,
+// measured once this much of it was heard: the output's first reports of what it played are
+// rough.
+constexpr double start_alignment_tolerance = 0.005;
+constexpr double start_alignment_after = 0.15;
+// A clock rate that moved by more than this is followed at once, not at the next check.
+constexpr double rate_change_threshold = 0.0005;
 
 std::string text(double value)
 {
@@ -134,8 +142,14 @@ void audio_player::run(const std::stop_token& cancel)
                 start_stop_check();
             } else if (audio_graph_started_) {
                 queue_frame();
-                playback_frames_played_ += audio_graph_->samples_per_quantum();
-                synchronise();
+                // What is heard first, then the clock: a reading of the clock is the last thing
+                // the task does for a frame.
+                const auto heard = heard_position();
+                const auto reading = timer_.time_get();
+                if (!start_aligned_) {
+                    align_start(reading.time, heard);
+                }
+                synchronise(reading, heard);
             }
         } catch (const std::exception& error) {
             dbg_log_.log(std::string("audio_player: general exception: ") + error.what());
@@ -180,7 +194,9 @@ void audio_player::start_playback(double clock_time)
     sync_error_filter_buffer_sum_ = 0.0;
     sync_error_filter_interval_last_ = clock_time;
     playback_position_frame_ = static_cast<std::int32_t>((clock_time - cue_in_) * frames_per_second_);
-    playback_frames_played_ = playback_position_frame_;
+    playback_start_frame_ = playback_position_frame_;
+    start_aligned_ = false;
+    applied_rate_ = 1.0;
     for (int i = 0; i < frames_queued_at_start; ++i) {
         queue_frame();
     }
@@ -239,19 +255,52 @@ void audio_player::queue_frame()
     audio_frame_input_node_->add_frame(std::move(frame));
 }
 
-void audio_player::synchronise()
+std::optional<double> audio_player::heard_position() const
 {
-    const auto reading = timer_.time_get();
+    const double heard = audio_frame_input_node_->heard_frames();
+    if (heard <= 0.0) {
+        return std::nullopt;
+    }
+    return (static_cast<double>(playback_start_frame_) + heard) / frames_per_second_;
+}
+
+void audio_player::align_start(double now, std::optional<double> heard)
+{
+    if (!heard || *heard < static_cast<double>(playback_start_frame_) / frames_per_second_ + start_alignment_after) {
+        return;
+    }
+    start_aligned_ = true;
+    const double late = (now - cue_in_) - *heard;
+    if (late <= start_alignment_tolerance || late >= sync_jump_threshold) {
+        return;
+    }
+    const auto frames = static_cast<std::size_t>(std::lround(late * frames_per_second_));
+    dbg_log_.log("audio_player: start heard " + text(late) + " s late, passing over " +
+                 text(static_cast<std::int64_t>(frames)) + " frames");
+    audio_frame_input_node_->skip_frames(frames);
+}
+
+void audio_player::synchronise(const DataModels::fire_timer_state& reading, std::optional<double> heard)
+{
     const double now = reading.time;
     // A clock that went back (timecode rewound) is checked at once rather than a second later than
     // the last check, so the audio does not run on ahead of it.
     const double since_last_check = now - sync_error_filter_interval_last_;
     if (since_last_check >= 0.0 && since_last_check < sync_check_interval) {
+        // A changed rate is followed at once; waiting for the check would let the error grow.
+        if (std::abs(reading.rate - applied_rate_) > rate_change_threshold) {
+            const double speed = follow_rate(reading.rate);
+            dbg_log_.log("audio_player: rate changed: " + text(reading.rate) + ", speed: " + text(speed));
+        }
+        return;
+    }
+    // Until the output's first frame is heard there is no error to measure; the next frame checks.
+    if (!heard) {
         return;
     }
     sync_error_filter_interval_last_ = now;
 
-    const double playback_position = static_cast<double>(playback_frames_played_) / frames_per_second_;
+    const double playback_position = *heard;
     const double expected_position = now - cue_in_;
     const double error = playback_position - expected_position;
     sync_error_filter_buffer_sum_ += error - sync_error_filter_buffer_[sync_error_filter_buffer_pos_];
@@ -268,13 +317,21 @@ void audio_player::synchronise()
         }
         return;
     }
+    const double speed = follow_rate(reading.rate);
+    dbg_log_.log("audio_player: sync position: " + text(playback_position) + ", expected: " + text(expected_position) +
+                 ", error: " + text(error) + ", average: " + text(average) + ", rate: " + text(reading.rate) +
+                 ", speed: " + text(speed));
+}
+
+double audio_player::follow_rate(double rate)
+{
+    const double average = sync_error_filter_buffer_sum_ / sync_error_filter_length;
     const double correction = average * sync_speed_correction_at_threshold / sync_jump_threshold;
     // The rate to three decimals, divided as a real number so rates below 1 do not become 0.
-    const double speed = std::trunc(reading.rate * 1000.0) / 1000.0 - correction;
+    const double speed = std::trunc(rate * 1000.0) / 1000.0 - correction;
     audio_frame_input_node_->set_playback_speed_factor(speed);
-    dbg_log_.log("audio_player: sync position: " + text(playback_position) + ", expected: " + text(expected_position) +
-                 ", error: " + text(error) + ", average: " + text(average) + ", correction: " + text(correction) +
-                 ", rate: " + text(reading.rate) + ", speed: " + text(speed));
+    applied_rate_ = rate;
+    return speed;
 }
 
 }  // namespace Skorvan

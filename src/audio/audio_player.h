@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <semaphore>
 #include <stop_token>
 #include <thread>
@@ -18,11 +19,14 @@ class debug_log;
 
 namespace DataModels {
 class fire_timer;
+struct fire_timer_state;
 }
 
 // Plays show audio in step with a fire clock: plays while the clock runs inside the audio, stops
 // when it stands or leaves it, and follows it by small speed changes, or by a jump when the
-// error grows large. All work happens on the player's own task; the clock, the debug log and the
+// error grows large. Where the audio is, is what the output says the listener hears, not what it
+// has taken: the output holds a good tenth of a second. A start that is heard late (the output
+// opening and filling up) is caught up once by passing over the difference. All work happens on the player's own task; the clock, the debug log and the
 // graph factory must outlive the player (destroy or the destructor joins the task).
 class audio_player {
 public:
@@ -45,7 +49,12 @@ private:
     void start_playback(double clock_time);
     void stop_playback();
     void queue_frame();
-    void synchronise();
+    // The show time being heard, none before the output's first frame is heard.
+    std::optional<double> heard_position() const;
+    void align_start(double now, std::optional<double> heard);
+    void synchronise(const DataModels::fire_timer_state& reading, std::optional<double> heard);
+    // Sets the speed to `rate` less the correction of the average error; returns the speed.
+    double follow_rate(double rate);
     void frame_completed(std::uint64_t subscription);
 
     const debug_log& dbg_log_;
@@ -60,7 +69,9 @@ private:
     audio_frame_input_node* audio_frame_input_node_ = nullptr;  // owned by audio_graph_
     bool audio_graph_started_ = false;
     std::int32_t playback_position_frame_ = 0;  // the next frame to queue
-    std::int32_t playback_frames_played_ = 0;   // the start frame plus every completed quantum
+    std::int32_t playback_start_frame_ = 0;     // the frame the current playback began with
+    bool start_aligned_ = false;                // the current playback's start was checked
+    double applied_rate_ = 1.0;                 // the clock rate the speed last followed
     DataModels::fire_timer& timer_;
     double cue_in_;
     double cue_out_;

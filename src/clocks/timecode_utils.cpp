@@ -13,13 +13,6 @@ namespace {
 
 using ticks_100ns = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
 
-// A whole number of the group, truncated; clamped so the cast stays defined.
-long long whole(double value)
-{
-    constexpr double limit = 9.2e18;
-    return static_cast<long long>(std::clamp(value, -limit, limit));
-}
-
 std::string group(long long value, int digits)
 {
     char buffer[32];
@@ -53,13 +46,16 @@ double timecode_utils::get_time_lost(timecode_snapshot& s)
 
 std::string timecode_utils::seconds_to_hhmmssnnn(double seconds, bool drop_frame)
 {
-    double rest = std::isfinite(seconds) ? seconds : 0.0;
-    const long long hh = whole(rest / 3600.0);
-    rest -= static_cast<double>(hh) * 3600.0;
-    const long long mm = whole(rest / 60.0);
-    rest -= static_cast<double>(mm) * 60.0;
-    const long long ss = whole(rest);
-    const long long nnn = whole((rest - static_cast<double>(ss)) * 1000.0);
+    // To the microsecond first, so 3723.04 s (3723.0399999... as a double) keeps its 40 ms; the
+    // groups are then cut from whole milliseconds, truncated.
+    constexpr long long ms_per_hour = 3'600'000;
+    constexpr long long ms_per_minute = 60'000;
+    constexpr long long ms_per_second = 1'000;
+    const long long ms = std::llround(std::clamp(std::isfinite(seconds) ? seconds * 1e6 : 0.0, -9.2e18, 9.2e18)) / 1000;
+    const long long hh = ms / ms_per_hour;
+    const long long mm = ms % ms_per_hour / ms_per_minute;
+    const long long ss = ms % ms_per_minute / ms_per_second;
+    const long long nnn = ms % ms_per_second;
     return group(hh, 2) + ":" + group(mm, 2) + ":" + group(ss, 2) + (drop_frame ? ";" : ":") + group(nnn, 3);
 }
 

@@ -27,8 +27,9 @@ public:
     // first): a carrier change cannot lie in the future. Sets and returns time_interpolated.
     static double get_time_lost(timecode_snapshot& s);
 
-    // "hh:mm:ss:nnn" (";" before nnn for drop-frame timecode), each group truncated; nnn are
-    // milliseconds. 3725.5 -> "01:02:05:500". Meant for non-negative times; a negative time
+    // "hh:mm:ss:nnn" (";" before nnn for drop-frame timecode), each group truncated from the
+    // time rounded to the microsecond; nnn are milliseconds. 3725.5 -> "01:02:05:500", 12.1 ->
+    // "00:00:12:100". Meant for non-negative times; a negative time
     // gives negative groups, a non-finite one counts as 0.
     static std::string seconds_to_hhmmssnnn(double seconds, bool drop_frame);
 };

@@ -100,7 +100,7 @@ void brannock::rx(unit_protocol& proto, bool reply, std::uint16_t address, comms
 }
 
 void brannock::tx(unit_protocol_mux& mux, bool reply, std::uint16_t address, comms_packet_types packet_type, std::uint8_t id,
-                  std::span<const std::uint8_t> payload)
+                  std::span<const std::uint8_t> payload, bool /*urgent*/)
 {
     if (&mux == &ciu_unit_mux_) {
         ciu_unit_proto_.tx(reply, address, packet_type, id, payload);

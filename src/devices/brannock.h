@@ -117,7 +117,7 @@ public:
             std::span<const std::uint8_t> payload) override;
     void tx(unit_protocol& proto, std::vector<std::uint8_t> frame) override;
     void tx(unit_protocol_mux& mux, bool reply, std::uint16_t address, comms_packet_types packet_type, std::uint8_t id,
-            std::span<const std::uint8_t> payload) override;
+            std::span<const std::uint8_t> payload, bool urgent) override;
 
 private:
     void keep_awake_timer_tick();

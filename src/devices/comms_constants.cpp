@@ -186,7 +186,7 @@ comms_constants::comms_join_result comms_constants::join_result_str_get(std::uin
         {"Key and address change disabled", text_colour_red},
     }};
     if ((code & 0x40U) != 0) {
-        return {"Join in prgogress", text_colour_dark_green};
+        return {"Join in progress", text_colour_dark_green};
     }
     if (code < table.size() && table[code].text != nullptr) {
         return {table[code].text, table[code].colour};
@@ -209,14 +209,14 @@ std::string comms_constants::battery_test_result_str_get(std::int32_t result)
 {
     static constexpr std::array<const char*, 5> table{"UNAVAILABLE", "BAD", "POOR", "GOOD", "EXCELLENT"};
     return result >= 0 && static_cast<std::size_t>(result) < table.size() ? table[static_cast<std::size_t>(result)]
-                                                                           : "UKNOWN BATTERY RESULT";
+                                                                           : "UNKNOWN BATTERY RESULT";
 }
 
 std::string comms_constants::battery_type_str_get(std::int32_t type)
 {
     static constexpr std::array<const char*, 5> table{"12V SLA", "18V PP3", "24V SLA", "36V SLA", "48V SLA"};
     return type >= 0 && static_cast<std::size_t>(type) < table.size() ? table[static_cast<std::size_t>(type)]
-                                                                       : "UKNOWN BATTERY TYPE";
+                                                                       : "UNKNOWN BATTERY TYPE";
 }
 
 std::string comms_constants::comms_sched_entry_state_str(std::uint8_t state)
@@ -235,7 +235,7 @@ std::string comms_constants::comms_get_unit_type_str(std::uint8_t unit_type)
 std::string comms_constants::comms_cue_name_get(std::uint32_t cue_number)
 {
     constexpr std::uint32_t cues_per_unit = 16;
-    return cue_number < cues_per_unit ? decimal(cue_number + 1) : "UKNONN CUE NUMBER: " + decimal(cue_number);
+    return cue_number < cues_per_unit ? decimal(cue_number + 1) : "UNKNOWN CUE NUMBER: " + decimal(cue_number);
 }
 
 std::string comms_constants::groups_enabled_str_get(std::uint32_t group_mask)

@@ -1,5 +1,6 @@
 #include "devices/firing_unit.h"
 
+#include "model/decimal_rounding.h"
 #include "model/number_formatter.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ constexpr std::int32_t state(comms_vantor_app_states value) { return static_cast
 std::string one_decimal_text(double value)
 {
     char buffer[48];
-    const int length = std::snprintf(buffer, sizeof buffer, "%.1f", value);
+    const int length = std::snprintf(buffer, sizeof buffer, "%.1f", tie_away_from_zero(value, 1));
     std::string text(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
     if (const auto point = text.find('.'); point != std::string::npos) {
         text.replace(point, 1, number_formatter::current().decimal_separator());

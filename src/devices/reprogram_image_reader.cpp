@@ -81,7 +81,7 @@ std::string hex_text_of(const debug_log& dbg_log, std::string_view file_text)
 std::optional<std::vector<std::uint8_t>> reprogram::firmware_binary_from_text(const debug_log& dbg_log,
                                                                               std::string_view file_text)
 {
-    dbg_log.log("firmware cypertext size: " + std::to_string(file_text.size()));
+    dbg_log.log("firmware ciphertext size: " + std::to_string(file_text.size()));
     const std::string hex = hex_text_of(dbg_log, file_text);
     hex2bin converter;
     auto image = converter.convert(hex);

@@ -193,7 +193,7 @@ void terrowin::rx(unit_protocol& proto, bool reply, std::uint16_t address, comms
 }
 
 void terrowin::tx(unit_protocol_mux& mux, bool reply, std::uint16_t address, comms_packet_types packet_type, std::uint8_t id,
-                  std::span<const std::uint8_t> payload)
+                  std::span<const std::uint8_t> payload, bool /*urgent*/)
 {
     if (&mux != &ciu_unit_mux_) {
         dbg_log_.log("terrowin: tx for a multiplexer that is not this unit's");

@@ -23,7 +23,7 @@ constexpr std::size_t html_progress_every = 100;
 constexpr std::size_t html_row_estimate = 160;
 
 constexpr std::string_view html_head =
-    "<!DOCTYPE html><html><head><style>table {font-family: arial, sans-serif;border-collapse: collapse;width: 100 %;}"
+    "<!DOCTYPE html><html><head><style>table {font-family: arial, sans-serif;border-collapse: collapse;width: 100%;}"
     "td, th {border: 1px solid #dddddd;text-align: left;padding: 8px;}tr:nth-child(even) {background: #ddeedd;}"
     "</style></head><body><h2>Unit log entries</h2><table><tr><th>Log number</th><th>Retrieved date</th>"
     "<th>Entry</th></tr>";

@@ -267,7 +267,7 @@ void unit_protocol_mux::transmit(const tx_state& ts)
         }
     } idle{*this};
     for (auto* path : paths) {
-        path->tx(*this, false, ts.addressed_target, ts.packet_type, ts.id, ts.payload);
+        path->tx(*this, false, ts.addressed_target, ts.packet_type, ts.id, ts.payload, ts.urgent);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "firing/comms_arm_payload.h"
 
 #include "devices/comms_constants.h"
-#include "firing/wire_milliseconds.h"
+#include "devices/wire_milliseconds.h"
 
 namespace Skorvan {
 

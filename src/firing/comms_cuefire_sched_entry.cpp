@@ -1,6 +1,6 @@
 #include "firing/comms_cuefire_sched_entry.h"
 
-#include "firing/wire_milliseconds.h"
+#include "devices/wire_milliseconds.h"
 
 #include <stdexcept>
 #include <string>

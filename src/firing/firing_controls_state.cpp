@@ -27,10 +27,16 @@ constexpr std::array pin_board_action_buttons{"pin_board_action_fire_button", "p
                                               "pin_board_action_off_button"};
 constexpr std::array pin_board_action_texts{"pin_board_action_fire_textblock", "pin_board_action_on_textblock",
                                             "pin_board_action_off_textblock"};
+constexpr std::array manual_buttons{"manual_firing_command_fire_button", "manual_firing_command_on_button",
+                                    "manual_firing_command_off_button"};
 constexpr std::array manual_texts{"manual_firing_command_fire_textblock", "manual_firing_command_on_textblock",
                                   "manual_firing_command_off_textblock"};
-// Fire, on, off.
+// Fire, on, off: each button has its lamp's colour as its face, with a text that reads on it.
 constexpr std::array<std::uint32_t, 3> action_colours{brushes::red, brushes::yellow, brushes::black};
+constexpr std::array<std::uint32_t, 3> action_text_colours{brushes::white, brushes::black, brushes::white};
+// The pin board's actions it has not chosen keep their colour, pale, so the chosen one stands out.
+constexpr std::array<std::uint32_t, 3> action_pale_colours{brushes::pale_red, brushes::pale_yellow, brushes::pale_gray};
+constexpr std::size_t no_chosen_action = 3;
 
 template <class Names>
 void enable_all(firing_page_view_interface& view, const Names& names, bool enabled)
@@ -40,19 +46,33 @@ void enable_all(firing_page_view_interface& view, const Names& names, bool enabl
     }
 }
 
-template <class Names>
-void colour_all(firing_page_view_interface& view, const Names& names, std::uint32_t colour)
+// Every face in its action's colour, or only the chosen one with the others pale.
+void colour_actions(firing_page_view_interface& view, const std::array<const char*, 3>& buttons,
+                    const std::array<const char*, 3>& texts, std::size_t chosen = no_chosen_action)
 {
-    for (const std::string_view name : names) {
-        view.set_foreground(name, colour);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const bool solid = chosen == no_chosen_action || chosen == i;
+        view.set_background(buttons[i], solid ? action_colours[i] : action_pale_colours[i]);
+        view.set_foreground(texts[i], solid ? action_text_colours[i] : brushes::black);
     }
 }
 
-void colour_actions(firing_page_view_interface& view, const std::array<const char*, 3>& texts)
+void grey_actions(firing_page_view_interface& view, const std::array<const char*, 3>& buttons,
+                  const std::array<const char*, 3>& texts)
 {
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        view.set_foreground(texts[i], action_colours[i]);
+        view.set_background(buttons[i], brushes::transparent);
+        view.set_foreground(texts[i], brushes::gray);
     }
+}
+
+void pin_board_modes(firing_page_view_interface& view, const firing_controls_state& state)
+{
+    const bool all = state.pin_board_cue_enable_mode == DataModels::PIN_BOARD_CUE_ENABLE_MODE_ALL;
+    // The checked one first: radio buttons that exclude each other cannot all be unchecked.
+    view.set_checked(all ? "pin_board_enable_all_radio_button" : "pin_board_enable_unscripted_radio_button", true);
+    view.set_checked(all ? "pin_board_enable_unscripted_radio_button" : "pin_board_enable_all_radio_button", false);
+    view.set_checked("pin_board_group_mode_button", state.pin_board_group_mode);
 }
 
 void switch_off(firing_page_view_interface& view, std::string_view toggle)
@@ -97,15 +117,17 @@ void apply_pin_board(firing_page_view_interface& view, const firing_controls_sta
         for (const std::string_view button : pin_board_action_buttons) {
             view.set_border(button, brushes::transparent);
         }
-        colour_all(view, pin_board_action_texts, brushes::gray);
+        grey_actions(view, pin_board_action_buttons, pin_board_action_texts);
         return;
     }
-    colour_actions(view, pin_board_action_texts);
     const auto action = static_cast<std::size_t>(state.pin_board_action);
-    if (state.pin_board_action >= CUEFIRE_ACTION_FIRE && action < pin_board_action_buttons.size()) {
-        for (std::size_t i = 0; i < pin_board_action_buttons.size(); ++i) {
-            view.set_border(pin_board_action_buttons[i], i == action ? brushes::red : brushes::transparent);
-        }
+    if (state.pin_board_action < CUEFIRE_ACTION_FIRE || action >= pin_board_action_buttons.size()) {
+        colour_actions(view, pin_board_action_buttons, pin_board_action_texts);
+        return;
+    }
+    colour_actions(view, pin_board_action_buttons, pin_board_action_texts, action);
+    for (std::size_t i = 0; i < pin_board_action_buttons.size(); ++i) {
+        view.set_border(pin_board_action_buttons[i], i == action ? brushes::red : brushes::transparent);
     }
 }
 
@@ -118,7 +140,7 @@ void apply_armed(firing_page_view_interface& view, const firing_controls_state& 
     view.set_enabled("arm_disarm_button", true);
     view.set_tooltip("arm_disarm_button", "Disarm the system");
     enable_all(view, manual_controls, true);
-    colour_actions(view, manual_texts);
+    colour_actions(view, manual_buttons, manual_texts);
     apply_pin_board(view, state);
     if (!state.has_fire_file) {
         switch_off(view, "script_arm_disarm_enable_toggle");
@@ -132,7 +154,7 @@ void apply_armed(firing_page_view_interface& view, const firing_controls_state& 
 void apply_disarmed_firing_controls(firing_page_view_interface& view)
 {
     enable_all(view, manual_controls, false);
-    colour_all(view, manual_texts, brushes::gray);
+    grey_actions(view, manual_buttons, manual_texts);
     switch_off(view, "script_arm_disarm_enable_toggle");
     view.set_enabled("script_arm_disarm_button", false);
     script_text_colour(view, brushes::gray);
@@ -142,7 +164,7 @@ void apply_disarmed_firing_controls(firing_page_view_interface& view)
     for (const std::string_view button : pin_board_action_buttons) {
         view.set_border(button, brushes::transparent);
     }
-    colour_all(view, pin_board_action_texts, brushes::gray);
+    grey_actions(view, pin_board_action_buttons, pin_board_action_texts);
 }
 
 void apply_disarmed(firing_page_view_interface& view, const firing_controls_state& state)
@@ -172,6 +194,7 @@ void apply_disarmed(firing_page_view_interface& view, const firing_controls_stat
 void firing_controls_state_apply(firing_page_view_interface& view, const firing_controls_state& state)
 {
     apply_script_controls(view, state);
+    pin_board_modes(view, state);
     if (state.system_armed) {
         apply_armed(view, state);
     } else {

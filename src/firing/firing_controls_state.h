@@ -10,6 +10,7 @@
 // whenever the state they guard is left.
 
 #include "devices/comms_constants.h"
+#include "devices/pin_board_state.h"
 #include "firing/firing_page_view_interface.h"
 
 namespace Skorvan {
@@ -22,6 +23,9 @@ struct firing_controls_state {
     bool has_fire_file = false;
     bool pin_board_enabled = false;
     comms_cuefire_actions pin_board_action = CUEFIRE_ACTION_FIRE;
+    // Shown whether or not the pin board can be used, so the operator sees the mode it will be in.
+    DataModels::pin_board_cue_enable_modes pin_board_cue_enable_mode = DataModels::PIN_BOARD_CUE_ENABLE_MODE_UNSCRIPTED;
+    bool pin_board_group_mode = false;
 };
 
 void firing_controls_state_apply(firing_page_view_interface& view, const firing_controls_state& state);

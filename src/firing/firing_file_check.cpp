@@ -1,7 +1,7 @@
 #include "firing/firing_file_check.h"
 
 #include "firing/firing_unit_schedule.h"
-#include "firing/wire_milliseconds.h"
+#include "devices/wire_milliseconds.h"
 #include "model/number_formatter.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "clocks/fsk_timecode_mux.h"
 #include "clocks/smpte_timecode_mux.h"
-#include "materials/finale3dcsv_dialog.h"
+#include "materials/igniter_pulse.h"
 #include "model/number_formatter.h"
 
 #include <charconv>
@@ -16,9 +16,6 @@ using namespace std::chrono_literals;
 using DataModels::firing_unit;
 using DataModels::firing_unit_test_data;
 
-// The manual pulse box offers the same two igniters as a Finale 3D import.
-constexpr double ematch_pulse_seconds = finale3dcsv_dialog::ematch_pulse_seconds;
-constexpr double talon_pulse_seconds = finale3dcsv_dialog::talon_pulse_seconds;
 
 // The pulse box as a number of seconds, written with '.' or the user's separator; none when it
 // holds no number.
@@ -203,10 +200,8 @@ void FiringPage::igniter_used_radio_checked(std::string_view tag)
         return;
     }
     igniter_used_ignore_events_ = true;
-    if (tag == "ematch") {
-        view_->set_text("firing_pulse_textbox", DataModels::general_number_text(ematch_pulse_seconds));
-    } else if (tag == "talon") {
-        view_->set_text("firing_pulse_textbox", DataModels::general_number_text(talon_pulse_seconds));
+    if (auto text = igniter_pulse_text(tag)) {
+        view_->set_text("firing_pulse_textbox", std::move(*text));
     }
     igniter_used_ignore_events_ = false;
 }
@@ -226,8 +221,7 @@ void FiringPage::igniter_used_radio_buttons_set()
         value = 0.0;
         view_->set_text("firing_pulse_textbox", DataModels::general_number_text(0.0));
     }
-    view_->set_checked("igniter_used_ematch_radio_button", *value == ematch_pulse_seconds);
-    view_->set_checked("igniter_used_talon_radio_button", *value == talon_pulse_seconds);
+    check_igniter_of(*view_, *value);
     igniter_used_ignore_events_ = false;
 }
 

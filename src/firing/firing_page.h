@@ -19,6 +19,10 @@
 // a DISARM. Arming notes the disarm count when it starts and gives up after any await once the
 // count has moved.
 //
+// A page outlives none of its work: every continuation (after an await, a post, a callback)
+// checks the page's liveness before it touches the page, so a page may end while a unit's answer
+// or a dialog is still to come.
+//
 // The split across files follows the concerns: firing_page.cpp (construction, unit list, pulse
 // box, display request), firing_page_arming.cpp, firing_page_tick.cpp, firing_page_script.cpp,
 // firing_page_manual.cpp, firing_page_statistics.cpp, firing_page_file.cpp (the show, its time
@@ -225,12 +229,15 @@ public:
     void timecode_display_update();
     bool script_armed() const { return script_armed_.load(); }
 
-    // Manual firing (firing_page_manual.cpp).
+    // Manual firing (firing_page_manual.cpp). Beside the box, `manual_firing_command_status_textblock`
+    // says why a command was refused or what was sent, until the operator edits the box again.
     void on_manual_firing_command_button(std::string_view element);
     void manual_firing_command_enter_pressed();
+    void manual_firing_command_text_edited();
     void do_manual_firing_command(comms_cuefire_actions action);
     std::uint16_t get_manual_firing_pulse() const;
-    void transmit_manual_firing_command(const manual_firing_command& command);
+    // False when nothing went out (disarmed meanwhile, or a time the wire cannot carry).
+    bool transmit_manual_firing_command(const manual_firing_command& command);
 
     // Firing pulse box and igniter presets.
     void firing_pulse_textbox_changed();
@@ -266,6 +273,10 @@ public:
 private:
     struct arming_run;
 
+    // The liveness token a continuation copies before it waits: false once the page has ended.
+    using liveness = std::shared_ptr<const bool>;
+    liveness alive() const { return alive_; }
+
     // firing_page.cpp
     void on_firing_units_collection_changed(const collection_changed_args<DataModels::firing_unit>& change);
     void igniter_used_radio_buttons_set();
@@ -279,8 +290,6 @@ private:
     completion<bool> arm_firing_unit(arming_run& run, const std::shared_ptr<DataModels::firing_unit>& unit);
     completion<bool> arm_incomplete_check(arming_run& run);
     void arm_complete(arming_run& run);
-    completion<content_dialog_result> ask(content_dialog_request request);
-    bool arming_cancelled(const arming_run& run) const;
     void system_arm_stages_begin(std::string title, double stages);
     void system_arm_stages_next();
     void system_arm_stages_done();

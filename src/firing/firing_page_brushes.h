@@ -1,6 +1,6 @@
 #pragma once
 
-// The solid colours the firing page gives its texts and borders, ARGB, so the logic decides every
+// The solid colours the firing page gives its texts, borders and button faces, ARGB, so the logic decides every
 // colour and the view only paints it.
 
 #include <cstdint>
@@ -15,5 +15,9 @@ inline constexpr std::uint32_t orange = 0xFFFF8C00;  // DarkOrange
 inline constexpr std::uint32_t white = 0xFFFFFFFF;
 inline constexpr std::uint32_t blue = 0xFF0000FF;
 inline constexpr std::uint32_t transparent = 0x00FFFFFF;
+// The action colours, pale: an action button the pin board has not chosen.
+inline constexpr std::uint32_t pale_red = 0xFFFFC4C4;
+inline constexpr std::uint32_t pale_yellow = 0xFFFFF6B8;
+inline constexpr std::uint32_t pale_gray = 0xFFC8C8C8;
 
 }  // namespace Skorvan::firing_page_brushes

@@ -2,6 +2,8 @@
 
 // The number formats of the firing page's clock texts.
 
+#include "model/decimal_rounding.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -12,7 +14,7 @@ namespace Skorvan {
 inline std::string firing_clock_text(double seconds)
 {
     char text[48];
-    std::snprintf(text, sizeof text, "%08.3f", seconds);
+    std::snprintf(text, sizeof text, "%08.3f", DataModels::tie_away_from_zero(seconds, 3));
     return text;
 }
 

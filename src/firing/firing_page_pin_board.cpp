@@ -261,6 +261,7 @@ void FiringPage::on_pin_board_group_mode_button_pressed()
             data->clear_pending_actions();
         }
     }
+    ui_controls_state_set(script_clock_running());
 }
 
 void FiringPage::on_pin_board_enable_radio_checked(std::string_view tag)
@@ -270,6 +271,7 @@ void FiringPage::on_pin_board_enable_radio_checked(std::string_view tag)
     } else if (tag == "unscripted") {
         pb_state_.set_cue_enable_mode(DataModels::PIN_BOARD_CUE_ENABLE_MODE_UNSCRIPTED);
     }
+    ui_controls_state_set(script_clock_running());
 }
 
 }  // namespace Skorvan

@@ -48,8 +48,9 @@ completion<void> FiringPage::on_script_arm_disarm_button_pressed()
     if (!services_.script_setup) {
         co_return;
     }
+    const liveness page_alive = alive();
     const auto setup = co_await services_.script_setup().resume_on(ui_);
-    if (setup) {
+    if (*page_alive && setup) {
         script_arm(*setup);
     }
 }

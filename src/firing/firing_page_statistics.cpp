@@ -76,7 +76,8 @@ void FiringPage::ui_controls_state_set(bool script_clock_runs)
         return;
     }
     firing_controls_state_apply(*view_, {system_armed_.load(), arming_, script_armed_.load(), script_clock_runs,
-                                         firing_file_ != nullptr, pb_state_.enabled(), pb_state_.action()});
+                                         firing_file_ != nullptr, pb_state_.enabled(), pb_state_.action(),
+                                         pb_state_.cue_enable_mode(), pb_state_.group_mode()});
 }
 
 namespace {

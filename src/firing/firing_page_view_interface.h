@@ -30,6 +30,8 @@ public:
     virtual void set_checked(std::string_view element, bool checked) = 0;
     virtual bool is_checked(std::string_view element) const = 0;
     virtual void set_border(std::string_view element, std::uint32_t argb) = 0;
+    // A button's face; transparent gives it back its ordinary look.
+    virtual void set_background(std::string_view element, std::uint32_t argb) = 0;
     // Text boxes: the colour of selected text's highlight, none for the view's own.
     virtual void set_selection_highlight(std::string_view element, std::optional<std::uint32_t> argb) = 0;
     // Selects `length` characters (UTF-8 code points) from `start`.

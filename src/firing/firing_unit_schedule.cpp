@@ -1,10 +1,8 @@
 #include "firing/firing_unit_schedule.h"
 
-#include "devices/comms_constants.h"
 #include "devices/firing_unit.h"
 #include "firing/comms_cuefire_sched_entry.h"
 
-#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -13,7 +11,6 @@ namespace Skorvan {
 namespace {
 
 using DataModels::cue_remap_entry;
-using DataModels::fire_file_cue;
 using DataModels::fire_file_cue_content;
 
 // The cue mask is 16 bits wide, so no unit has more cues than that.
@@ -27,119 +24,71 @@ struct cue_pair {
 };
 
 cue_pair source_of(const cue_remap_entry& entry) { return {entry.mapped_from_firing_address(), entry.mapped_from_cue()}; }
-cue_pair target_of(const cue_remap_entry& entry) { return {entry.mapped_to_firing_address(), entry.mapped_to_cue()}; }
 
-bool is_on_some_unit(cue_pair pair)
+// The show cue a unit cue carries; none for a unit cue whose own show cue was moved away.
+std::optional<cue_pair> carried_show_cue(const firing_unit_schedule_unit& unit, std::int32_t cue, const schedule_show_index& show)
 {
-    return pair.firing_address < comms_constants::firing_addresses_supported && pair.cue >= 0 && pair.cue < wire_cue_count;
+    const cue_remap_entry* remap = show.remaps_at(unit.firing_address, cue).first;
+    if (!remap) {
+        return cue_pair{unit.firing_address, cue};
+    }
+    if (remap->is_mapped_from(unit.firing_address, cue)) {
+        return std::nullopt;
+    }
+    return source_of(*remap);
 }
 
-// The show cue each unit cue carries; none for a unit cue whose own show cue was moved away.
-std::vector<std::optional<cue_pair>> carried_show_cues(const firing_unit_schedule_unit& unit,
-                                                       std::span<const std::shared_ptr<cue_remap_entry>> remaps)
+// The unit cues with a show cue of their own: one whose changes content is at the unit cue. By
+// `changes` only: `original` is where a cue was designed to be, not where it fires after
+// adjustments.
+std::uint32_t cues_with_own_show_cues(const firing_unit_schedule_unit& unit, const schedule_show_index& show)
 {
-    std::vector<std::optional<cue_pair>> carried;
-    for (std::int32_t cue = 0; cue < unit.cue_count; ++cue) {
-        const auto remap = cue_remap_entry::find_remap_entry(remaps, unit.firing_address, cue);
-        if (!remap) {
-            carried.push_back(cue_pair{unit.firing_address, cue});
-        } else if (remap->is_mapped_from(unit.firing_address, cue)) {
-            carried.emplace_back();
-        } else {
-            carried.push_back(source_of(*remap));
+    std::uint32_t cues = 0;
+    for (const auto& show_cue : show.cues_at(unit.firing_address)) {
+        if (show_cue.cue >= 0 && show_cue.cue < unit.cue_count) {
+            cues |= 1U << show_cue.cue;
         }
     }
-    return carried;
-}
-
-struct unit_cue_show_cues {
-    std::vector<std::vector<const fire_file_cue_content*>> carried;  // by unit cue, in fire-file order
-    std::vector<bool> has_own;  // a show cue's changes content is at the unit cue itself
-};
-
-// One pass over the show, by `changes` only: `original` is where a cue was designed to be, not
-// where it fires after adjustments.
-unit_cue_show_cues sort_show_cues(const firing_unit_schedule_unit& unit, const std::vector<std::optional<cue_pair>>& carried,
-                                  std::span<const std::shared_ptr<fire_file_cue>> show)
-{
-    const auto count = static_cast<std::size_t>(unit.cue_count);
-    unit_cue_show_cues sorted{std::vector<std::vector<const fire_file_cue_content*>>(count), std::vector<bool>(count)};
-    // Most of a large show is on other units: one look at the address passes over those.
-    std::vector<std::uint16_t> addresses{unit.firing_address};
-    for (const auto& source : carried) {
-        if (source && std::find(addresses.begin(), addresses.end(), source->firing_address) == addresses.end()) {
-            addresses.push_back(source->firing_address);
-        }
-    }
-    for (const auto& show_cue : show) {
-        const fire_file_cue_content* content = show_cue ? show_cue->changes().get() : nullptr;
-        if (!content || std::find(addresses.begin(), addresses.end(), content->firing_address()) == addresses.end()) {
-            continue;
-        }
-        const cue_pair at{content->firing_address(), content->cue()};
-        if (at.firing_address == unit.firing_address && at.cue >= 0 && at.cue < unit.cue_count) {
-            sorted.has_own[static_cast<std::size_t>(at.cue)] = true;
-        }
-        for (std::size_t cue = 0; cue < count; ++cue) {
-            if (carried[cue] == at) {
-                sorted.carried[cue].push_back(content);
-            }
-        }
-    }
-    return sorted;
+    return cues;
 }
 
 void add_remap_conflicts(const firing_unit_schedule_unit& unit, std::int32_t cue, bool has_own_show_cues,
-                         std::span<const std::shared_ptr<cue_remap_entry>> remaps,
-                         std::vector<schedule_remap_conflict>& conflicts)
+                         const schedule_show_index& show, std::vector<schedule_remap_conflict>& conflicts)
 {
-    const cue_pair here{unit.firing_address, cue};
-    bool same_pair = false;
-    bool moved_away = false;
-    bool moved_off_the_units = false;
-    int targeted = 0;
-    for (const auto& remap : remaps) {
-        if (!remap) {
-            continue;
-        }
-        const cue_pair from = source_of(*remap);
-        const cue_pair to = target_of(*remap);
-        if (from == here && to == here) {
-            same_pair = true;
-            continue;
-        }
-        if (from == here) {
-            moved_away = true;
-            moved_off_the_units = moved_off_the_units || !is_on_some_unit(to);
-        }
-        if (to == here) {
-            ++targeted;
-        }
-    }
+    const auto& facts = show.remaps_at(unit.firing_address, cue);
     using kind = schedule_remap_conflict_kind;
     const auto add = [&](kind k) { conflicts.push_back({k, unit.firing_address, cue}); };
-    if (targeted > 0 && has_own_show_cues) {
+    if (facts.targeted > 0 && has_own_show_cues) {
         add(kind::target_has_own_cues);
     }
-    if (same_pair) {
+    if (facts.same_pair) {
         add(kind::same_pair);
     }
-    if (moved_away && targeted > 0) {
+    if (facts.moved_away && facts.targeted > 0) {
         add(kind::source_and_target);
     }
-    if (targeted > 1) {
+    if (facts.targeted > 1) {
         add(kind::shared_target);
     }
-    if (moved_off_the_units) {
+    if (facts.moved_off_the_units) {
         add(kind::target_out_of_range);
     }
 }
 
 class part_builder {
 public:
+    // A part closes at the limit, or one entry past it when an ON and OFF pair crosses it.
+    static constexpr std::size_t largest_part = schedule_payload_limit + comms_cuefire_sched_entry::size;
+
     explicit part_builder(std::vector<std::vector<std::uint8_t>>& parts) : parts_(parts) {}
 
-    void add(const comms_cuefire_sched_entry& entry) { entry.append_to(buffer_); }
+    void add(const comms_cuefire_sched_entry& entry)
+    {
+        if (buffer_.empty()) {
+            buffer_.reserve(largest_part);
+        }
+        entry.append_to(buffer_);
+    }
 
     // Called after a FIRE entry and after an ON and OFF pair, never between the two of a pair.
     void close_if_full()
@@ -194,9 +143,7 @@ std::string schedule_remap_conflict::description() const
     return at + " has a remap conflict.";
 }
 
-firing_unit_schedule firing_unit_schedule_build(const firing_unit_schedule_unit& unit,
-                                                const DataModels::fire_file* fire_file,
-                                                std::span<const std::shared_ptr<cue_remap_entry>> remaps)
+firing_unit_schedule firing_unit_schedule_build(const firing_unit_schedule_unit& unit, const schedule_show_index& show)
 {
     if (unit.cue_count < 0 || unit.cue_count > wire_cue_count) {
         throw std::invalid_argument("a firing unit with " + std::to_string(unit.cue_count) + " cues cannot be scheduled");
@@ -204,37 +151,38 @@ firing_unit_schedule firing_unit_schedule_build(const firing_unit_schedule_unit&
     firing_unit_schedule schedule;
     schedule.unit_address = unit.unit_address;
     schedule.safety_groups.resize(static_cast<std::size_t>(unit.cue_count));
+    const DataModels::fire_file* fire_file = show.fire_file();
     if (!fire_file) {
         return schedule;
     }
-    std::span<const std::shared_ptr<fire_file_cue>> show;
-    if (fire_file->cues()) {
-        show = fire_file->cues()->items();
-    }
-    const auto carried = carried_show_cues(unit, remaps);
-    const auto sorted = sort_show_cues(unit, carried, show);
+    const std::uint32_t with_own_show_cues = cues_with_own_show_cues(unit, show);
 
     part_builder parts(schedule.parts);
     for (std::int32_t cue = 0; cue < unit.cue_count; ++cue) {
         const auto index = static_cast<std::size_t>(cue);
-        add_remap_conflicts(unit, cue, sorted.has_own[index], remaps, schedule.remap_conflicts);
+        add_remap_conflicts(unit, cue, (with_own_show_cues >> cue & 1U) != 0, show, schedule.remap_conflicts);
+        const auto carried = carried_show_cue(unit, cue, show);
+        if (!carried) {
+            continue;
+        }
         const auto mask = static_cast<std::uint16_t>(1U << cue);
         auto& groups = schedule.safety_groups[index];
-        for (const fire_file_cue_content* show_cue : sorted.carried[index]) {
-            groups.material |= show_cue->material_safety_group_assignments;
-            groups.position |= show_cue->position_safety_group_assignments;
-            if (!show_cue->material_is_switch) {
-                parts.add(comms_cuefire_sched_entry::fire(unit.firing_address, mask,
-                                                          cue_fire_time(*show_cue, fire_file->firing_pulse),
-                                                          fire_file->firing_pulse));
+        // The show cues at the carried pair, in fire-file order.
+        for (const auto& show_cue : show.cues_at(carried->firing_address)) {
+            if (show_cue.cue != carried->cue) {
+                continue;
+            }
+            groups.material |= show_cue.material_safety_groups;
+            groups.position |= show_cue.position_safety_groups;
+            if (!show_cue.is_switch) {
+                parts.add(comms_cuefire_sched_entry::fire(unit.firing_address, mask, show_cue.fire_time, fire_file->firing_pulse));
             } else {
                 if (!unit.supports_switch_operations &&
                     (schedule.unsupported_switch_cues.empty() || schedule.unsupported_switch_cues.back() != cue)) {
                     schedule.unsupported_switch_cues.push_back(cue);
                 }
-                parts.add(comms_cuefire_sched_entry::switch_on(unit.firing_address, mask, show_cue->cue_time));
-                parts.add(comms_cuefire_sched_entry::switch_off(unit.firing_address, mask,
-                                                                show_cue->cue_time + show_cue->material_duration));
+                parts.add(comms_cuefire_sched_entry::switch_on(unit.firing_address, mask, show_cue.on_time));
+                parts.add(comms_cuefire_sched_entry::switch_off(unit.firing_address, mask, show_cue.off_time));
             }
             parts.close_if_full();
         }
@@ -243,13 +191,25 @@ firing_unit_schedule firing_unit_schedule_build(const firing_unit_schedule_unit&
     return schedule;
 }
 
+firing_unit_schedule firing_unit_schedule_build(const firing_unit_schedule_unit& unit,
+                                                const DataModels::fire_file* fire_file,
+                                                std::span<const std::shared_ptr<cue_remap_entry>> remaps)
+{
+    return firing_unit_schedule_build(unit, schedule_show_index(fire_file, remaps));
+}
+
+firing_unit_schedule firing_unit_schedule_build(const DataModels::firing_unit& unit, const schedule_show_index& show)
+{
+    const firing_unit_schedule_unit facts{unit.firing_address(), unit.unit_address(), unit.get_cue_count(),
+                                          unit.supports_switch_operations()};
+    return firing_unit_schedule_build(facts, show);
+}
+
 firing_unit_schedule firing_unit_schedule_build(const DataModels::firing_unit& unit,
                                                 const DataModels::fire_file* fire_file,
                                                 std::span<const std::shared_ptr<cue_remap_entry>> remaps)
 {
-    const firing_unit_schedule_unit facts{unit.firing_address(), unit.unit_address(), unit.get_cue_count(),
-                                          unit.supports_switch_operations()};
-    return firing_unit_schedule_build(facts, fire_file, remaps);
+    return firing_unit_schedule_build(unit, schedule_show_index(fire_file, remaps));
 }
 
 }  // namespace Skorvan

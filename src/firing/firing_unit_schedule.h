@@ -5,6 +5,9 @@
 // build every unit first, show what is wrong, then install (firing_unit_schedule_upload.h).
 //
 //     const auto schedule = firing_unit_schedule_build(*unit, fire_file.get(), cue_remap_list.items());
+//     // or, for every unit of the show, one index for them all (schedule_show_index.h):
+//     const schedule_show_index show(fire_file.get(), cue_remap_list.items());
+//     const auto schedule = firing_unit_schedule_build(*unit, show);
 //     for (const auto& conflict : schedule.remap_conflicts) warn(conflict.description());
 //     co_await firing_unit_schedule_install(unit, schedule, dialogs, ui);
 //
@@ -23,6 +26,7 @@
 // Times and the pulse go through wire_milliseconds: a show with a time or pulse the wire cannot
 // carry throws std::out_of_range (the show checks made on loading use the same bounds).
 
+#include "firing/schedule_show_index.h"
 #include "model/cue_remap_entry.h"
 #include "model/fire_file.h"
 #include "model/fire_file_cue_content.h"
@@ -101,5 +105,8 @@ firing_unit_schedule firing_unit_schedule_build(const firing_unit_schedule_unit&
 firing_unit_schedule firing_unit_schedule_build(const DataModels::firing_unit& unit,
                                                 const DataModels::fire_file* fire_file,
                                                 std::span<const std::shared_ptr<DataModels::cue_remap_entry>> remaps);
+// The same from a show indexed once for all its units.
+firing_unit_schedule firing_unit_schedule_build(const firing_unit_schedule_unit& unit, const schedule_show_index& show);
+firing_unit_schedule firing_unit_schedule_build(const DataModels::firing_unit& unit, const schedule_show_index& show);
 
 }  // namespace Skorvan

@@ -2,7 +2,7 @@
 
 #include "firing/comms_cuefire_sched_entry.h"
 #include "firing/manual_firing_command_token.h"
-#include "firing/wire_milliseconds.h"
+#include "devices/wire_milliseconds.h"
 #include "model/number_formatter.h"
 
 #include <algorithm>
@@ -53,7 +53,52 @@ bool is_known(std::span<const std::uint16_t> known, std::int32_t firing_address)
     return std::find(known.begin(), known.end(), firing_address) != known.end();
 }
 
-manual_firing_command failure(std::size_t position) { return {false, static_cast<std::int32_t>(position), {}}; }
+manual_firing_command failure(std::size_t position, std::string why)
+{
+    return {false, static_cast<std::int32_t>(position), {}, std::move(why)};
+}
+
+std::string utf8(char32_t c)
+{
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+bool is_nothing(const manual_firing_command_token& token)
+{
+    return !token.error && !token.is_star && !token.is_plus && !token.is_dot && !token.is_value;
+}
+
+// Why the token reader refused the front of `rest`: a number too large, or a character no command
+// has (the last one the token took).
+std::string token_error(std::u32string_view rest, const manual_firing_command_token& token)
+{
+    const char32_t last = rest[static_cast<std::size_t>(token.chars_consumed) - 1];
+    if (last >= U'0' && last <= U'9') {
+        return "the number is too large";
+    }
+    if (last == U'*') {
+        return "\"*\" cannot follow a number";
+    }
+    return "\"" + utf8(last) + "\" is not part of a command";
+}
+
+constexpr const char* remap_leads_nowhere = "the cue's remap leads to no firing unit cue";
 
 // The parser's state table: each accepted token moves it on; a token its state does not take is
 // refused, and so is a cue whose remap leads nowhere.
@@ -66,6 +111,7 @@ struct command_parser {
     std::uint16_t address = 0;
     std::int32_t cue = 0;
     std::vector<manual_firing_command_entry> entries;
+    std::string refusal;  // why the last token was refused
 
     bool accept(const manual_firing_command_token& token)
     {
@@ -73,16 +119,18 @@ struct command_parser {
         case MANUAL_FIRING_COMMAND_PARSE_STATE_FA:
             return accept_address(token);
         case MANUAL_FIRING_COMMAND_PARSE_STATE_DOT:
-            return token.is_dot && move_to(MANUAL_FIRING_COMMAND_PARSE_STATE_CUE);
+            return token.is_dot ? move_to(MANUAL_FIRING_COMMAND_PARSE_STATE_CUE) : refuse(token, "expected \".\" after the firing address");
         case MANUAL_FIRING_COMMAND_PARSE_STATE_CUE:
             return accept_cue(token);
         case MANUAL_FIRING_COMMAND_PARSE_STATE_MORE_OR_ADD:
             if (token.is_dot) {
-                return cue + 1 < cues_per_unit && add_cue(cue + 1);
+                return cue + 1 < cues_per_unit ? add_cue(cue + 1) : refuse(token, "there is no cue after cue 16");
             }
-            return token.is_plus && move_to(MANUAL_FIRING_COMMAND_PARSE_STATE_FA);
+            return token.is_plus ? move_to(MANUAL_FIRING_COMMAND_PARSE_STATE_FA)
+                                 : refuse(token, "expected \".\" for the next cue or \"+\" for the next firing address");
         case MANUAL_FIRING_COMMAND_PARSE_STATE_ADD:
-            return token.is_plus && move_to(MANUAL_FIRING_COMMAND_PARSE_STATE_FA);
+            return token.is_plus ? move_to(MANUAL_FIRING_COMMAND_PARSE_STATE_FA)
+                                 : refuse(token, "only \"+\" may follow the cues \"*\"");
         }
         return false;
     }
@@ -91,12 +139,18 @@ struct command_parser {
     {
         if (token.is_star) {
             address = comms_constants::COMMS_ADDRESS_BROADCAST;
-        } else if (token.is_value && token.value >= 1 && token.value <= comms_constants::firing_addresses_supported &&
-                   is_known(known_firing_addresses, token.value - 1)) {
-            address = static_cast<std::uint16_t>(token.value - 1);
-        } else {
-            return false;
+            return move_to(MANUAL_FIRING_COMMAND_PARSE_STATE_DOT);
         }
+        if (!token.is_value) {
+            return refuse(token, "expected a firing address (1 to 256, or * for every unit)");
+        }
+        if (token.value < 1 || token.value > comms_constants::firing_addresses_supported) {
+            return refuse(token, "firing address " + std::to_string(token.value) + " is not 1 to 256");
+        }
+        if (!is_known(known_firing_addresses, token.value - 1)) {
+            return refuse(token, "no firing unit has firing address " + std::to_string(token.value));
+        }
+        address = static_cast<std::uint16_t>(token.value - 1);
         return move_to(MANUAL_FIRING_COMMAND_PARSE_STATE_DOT);
     }
 
@@ -105,8 +159,13 @@ struct command_parser {
         if (token.is_star) {
             return add(all_cues) && move_to(MANUAL_FIRING_COMMAND_PARSE_STATE_ADD);
         }
-        return token.is_value && token.value >= 1 && token.value <= cues_per_unit && add_cue(token.value - 1) &&
-               move_to(MANUAL_FIRING_COMMAND_PARSE_STATE_MORE_OR_ADD);
+        if (!token.is_value) {
+            return refuse(token, "expected a cue (1 to 16, or * for all)");
+        }
+        if (token.value < 1 || token.value > cues_per_unit) {
+            return refuse(token, "cue " + std::to_string(token.value) + " is not 1 to 16");
+        }
+        return add_cue(token.value - 1) && move_to(MANUAL_FIRING_COMMAND_PARSE_STATE_MORE_OR_ADD);
     }
 
     bool add_cue(std::int32_t next)
@@ -117,13 +176,24 @@ struct command_parser {
 
     bool add(std::uint16_t mask)
     {
-        return manual_firing_command_add_entries(entries, address, mask, action, firing_pulse, remaps);
+        if (!manual_firing_command_add_entries(entries, address, mask, action, firing_pulse, remaps)) {
+            refusal = remap_leads_nowhere;
+            return false;
+        }
+        return true;
     }
 
     bool move_to(manual_firing_command_parse_states next)
     {
         state = next;
         return true;
+    }
+
+    // Blanks up to the end of the text are a token of no kind: every state refuses them alike.
+    bool refuse(const manual_firing_command_token& token, std::string why)
+    {
+        refusal = is_nothing(token) ? "a blank ends the command" : std::move(why);
+        return false;
     }
 };
 
@@ -168,21 +238,27 @@ manual_firing_command parse_manual_firing_command(std::string_view text, comms_c
 {
     const std::u32string typed = decode_utf8(text);
     std::u32string_view rest = typed;
-    command_parser parser{action, firing_pulse, known_firing_addresses, remaps, MANUAL_FIRING_COMMAND_PARSE_STATE_FA, 0, 0, {}};
+    command_parser parser{action, firing_pulse, known_firing_addresses, remaps, MANUAL_FIRING_COMMAND_PARSE_STATE_FA, 0, 0, {}, {}};
     while (!rest.empty()) {
         const auto token = firing_command_string_token_read(rest);
-        if (token.error || !parser.accept(token)) {
-            return failure(typed.size() - rest.size());
+        if (token.error) {
+            return failure(typed.size() - rest.size(), token_error(rest, token));
+        }
+        if (!parser.accept(token)) {
+            return failure(typed.size() - rest.size(), std::move(parser.refusal));
         }
         rest.remove_prefix(static_cast<std::size_t>(token.chars_consumed));
     }
-    if (parser.state == MANUAL_FIRING_COMMAND_PARSE_STATE_DOT || parser.state == MANUAL_FIRING_COMMAND_PARSE_STATE_CUE) {
-        return failure(typed.size() - 1);
+    if (parser.state == MANUAL_FIRING_COMMAND_PARSE_STATE_DOT) {
+        return failure(typed.size() - 1, "the command ends before \".\" and a cue");
+    }
+    if (parser.state == MANUAL_FIRING_COMMAND_PARSE_STATE_CUE) {
+        return failure(typed.size() - 1, "the command ends before its cue");
     }
     if (parser.entries.empty()) {
-        return failure(typed.size());
+        return failure(typed.size(), "the command is empty");
     }
-    return {true, static_cast<std::int32_t>(typed.size()), std::move(parser.entries)};
+    return {true, static_cast<std::int32_t>(typed.size()), std::move(parser.entries), {}};
 }
 
 std::uint16_t get_manual_firing_pulse(std::string_view pulse_box_text)

@@ -18,8 +18,8 @@
 //
 // A failed command carries the index (in characters of the typed text) where the operator should
 // look: the start of the rejected token with the blanks before it, the last character when the
-// text ends after an address or a ".", and the text's length for an empty text. Nothing here
-// throws for any text.
+// text ends after an address or a ".", and the text's length for an empty text; and, in words,
+// why it was refused ("no firing unit has firing address 3"). Nothing here throws for any text.
 
 #include "devices/comms_constants.h"
 #include "model/cue_remap_entry.h"
@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,7 @@ struct manual_firing_command {
     bool success = false;
     std::int32_t error_position = 0;
     std::vector<manual_firing_command_entry> manual_firing_entries;  // set order: first added first
+    std::string error;  // why a failed command was refused, for the operator; empty on success
 };
 
 // Adds the entries for each set bit of `mask`, from bit 0 up, each moved to its remap target when

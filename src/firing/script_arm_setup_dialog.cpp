@@ -1,6 +1,6 @@
 #include "firing/script_arm_setup_dialog.h"
 
-#include "firing/wire_milliseconds.h"
+#include "devices/wire_milliseconds.h"
 #include "model/number_parser.h"
 
 #include <ctime>
@@ -44,7 +44,23 @@ script_arm_setup_dialog::script_arm_setup_dialog(const wall_time_source& wall) :
 void script_arm_setup_dialog::attach_view(script_arm_setup_dialog_view_interface* view)
 {
     view_ = view;
+    if (!view_) {
+        return;
+    }
+    view_->set_text("start_now_radio_button", std::string(start_now_text));
+    view_->set_text("start_at_radio_button", std::string(start_at_text));
+    choices_changed();
     clear_errors();
+}
+
+void script_arm_setup_dialog::choices_changed()
+{
+    if (!view_) {
+        return;
+    }
+    const bool starts_now =
+        view_->selected_index("clock_type_pivot").value_or(0) == 0 && view_->is_checked("start_now_radio_button");
+    view_->set_text("primary_button", std::string(starts_now ? confirm_start_now_text : confirm_text));
 }
 
 void script_arm_setup_dialog::clear_errors()

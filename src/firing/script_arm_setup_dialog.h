@@ -32,8 +32,9 @@ struct clock_time_of_day {
 };
 
 // Controls by their element names: `clock_type_pivot`, `script_clock_start_at_textbox`,
-// `start_now_radio_button`, `start_at_date_picker`, `start_at_time_picker`, the FSK and SMPTE
-// radio buttons, `smpte_align_hh`/`_mm`/`_ss`, and the three error images.
+// `start_now_radio_button`, `start_at_radio_button`, `start_at_date_picker`,
+// `start_at_time_picker`, the FSK and SMPTE radio buttons, `smpte_align_hh`/`_mm`/`_ss`, the
+// three error images and `primary_button`.
 class script_arm_setup_dialog_view_interface {
 public:
     virtual ~script_arm_setup_dialog_view_interface() = default;
@@ -46,6 +47,8 @@ public:
     virtual std::optional<calendar_date> selected_date(std::string_view element) const = 0;
     virtual std::optional<clock_time_of_day> selected_time(std::string_view element) const = 0;
     virtual void set_visible(std::string_view element, bool visible) = 0;
+    // Captions of the start choices and of the primary button.
+    virtual void set_text(std::string_view element, std::string text) = 0;
     virtual void set_primary_button_enabled(bool enabled) = 0;
 };
 
@@ -59,7 +62,16 @@ public:
         return button != logic_dialog_result::primary || primary_button_click();
     }
 
+    // The computer clock's "start now" starts the show clock the moment the dialog is confirmed,
+    // so its caption and the primary button's say so.
+    static constexpr std::string_view start_now_text = "Start now";
+    static constexpr std::string_view start_at_text = "Start at a date and time";
+    static constexpr std::string_view confirm_text = "Confirm";
+    static constexpr std::string_view confirm_start_now_text = "Confirm and start the clock now";
+
     void attach_view(script_arm_setup_dialog_view_interface* view);
+    // The chosen clock page or start choice changed: the captions follow.
+    void choices_changed();
     void clear_errors();
     // Checks and stores the choices: true when the dialog may close with the primary result,
     // false when a check failed and its error image shows.

@@ -1,21 +1,10 @@
 #include "materials/finale3dcsv_dialog.h"
 
+#include "devices/wire_milliseconds.h"
 #include "model/number_formatter.h"
 #include "model/number_parser.h"
 
-#include <cmath>
-
 namespace Skorvan {
-
-bool finale3dcsv_dialog::is_firing_pulse(double seconds)
-{
-    if (!std::isfinite(seconds) || seconds <= 0.0 || seconds > 66.0) {
-        return false;
-    }
-    // To the microsecond first, so 0.05 s is 50 ms and not 49.999...; then whole milliseconds.
-    const auto ms = std::llround(seconds * 1e6) / 1000;
-    return ms >= 1 && ms <= 65535;
-}
 
 void finale3dcsv_dialog::attach_view(finale3dcsv_dialog_view_interface* view)
 {
@@ -53,7 +42,7 @@ void finale3dcsv_dialog::update_content()
             igniter_used_ignore_events_ = false;
         }
     }
-    if (!pulse || !is_firing_pulse(firing_pulse)) {
+    if (!pulse || !is_wire_firing_pulse(firing_pulse)) {
         view_->set_primary_button_enabled(false);
         view_->set_visible("firing_pulse_err_image", true);
         return;
@@ -64,8 +53,7 @@ void finale3dcsv_dialog::update_content()
 void finale3dcsv_dialog::igniter_used_radio_buttons_set()
 {
     igniter_used_ignore_events_ = true;
-    view_->set_checked("igniter_used_ematch_radio_button", firing_pulse == ematch_pulse_seconds);
-    view_->set_checked("igniter_used_talon_radio_button", firing_pulse == talon_pulse_seconds);
+    check_igniter_of(*view_, firing_pulse);
     igniter_used_ignore_events_ = false;
 }
 
@@ -75,10 +63,8 @@ void finale3dcsv_dialog::igniter_used_radio_checked(std::string_view tag)
         return;
     }
     igniter_used_ignore_events_ = true;
-    if (tag == "ematch") {
-        view_->set_text("firing_pulse_textbox", DataModels::general_number_text(ematch_pulse_seconds));
-    } else if (tag == "talon") {
-        view_->set_text("firing_pulse_textbox", DataModels::general_number_text(talon_pulse_seconds));
+    if (auto text = igniter_pulse_text(tag)) {
+        view_->set_text("firing_pulse_textbox", std::move(*text));
     }
     igniter_used_ignore_events_ = false;
     update_content();

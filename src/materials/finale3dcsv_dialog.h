@@ -8,6 +8,7 @@
 //     dialog.attach_view(&widgets);      // the dialog has loaded: the boxes are read
 //     dialog.ffid_text_box_changed();    // on every edit of the id box
 
+#include "materials/igniter_pulse.h"
 #include "platform/logic_dialog_service.h"
 
 #include <cstdint>
@@ -31,9 +32,6 @@ public:
 
 class finale3dcsv_dialog final : public logic_dialog {
 public:
-    static constexpr double ematch_pulse_seconds = 0.05;
-    static constexpr double talon_pulse_seconds = 2.0;
-
     finale3dcsv_dialog() = default;
 
     // logic_dialog: neither button checks anything; the primary one can only be pressed while
@@ -52,9 +50,6 @@ public:
     void igniter_used_radio_checked(std::string_view tag);
     void firing_pulse_textbox_changed();
     void ffid_text_box_changed() { update_content(); }
-
-    // A FIRE pulse the units carry: 1 to 65535 whole milliseconds. A pulse of 0 would fire nothing.
-    static bool is_firing_pulse(double seconds);
 
 private:
     finale3dcsv_dialog_view_interface* view_ = nullptr;

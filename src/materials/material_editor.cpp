@@ -67,6 +67,27 @@ material_editor::material_editor(const debug_log& dbg_log, safety_group_list& ma
       selected_groups_(material_safety_group_defaults.size(), false),
       media_(dbg_log, view, services, [this] { mark_record_changed(); })
 {
+    take_saved_state();
+}
+
+material_editor::record_state material_editor::current_state() const
+{
+    return {texts_, is_switch_, selected_groups_, colours_};
+}
+
+void material_editor::take_saved_state()
+{
+    saved_state_ = current_state();
+    typed_changes_.fill(false);
+    marked_changed_ = false;
+}
+
+bool material_editor::record_changes_made() const
+{
+    if (marked_changed_ || std::find(typed_changes_.begin(), typed_changes_.end(), true) != typed_changes_.end()) {
+        return true;
+    }
+    return is_switch_ != saved_state_.is_switch || selected_groups_ != saved_state_.groups || colours_ != saved_state_.colours;
 }
 
 void material_editor::write_text(field f, std::string text)
@@ -81,12 +102,14 @@ void material_editor::editor_text_changed(field f, const std::string& text, bool
     if (spec.control == editor_control_kind::read_only) {
         return;
     }
-    texts_[static_cast<std::size_t>(f)] = text;
-    if (!by_user || spec.control == editor_control_kind::guid_box) {
-        return;
+    const auto index = static_cast<std::size_t>(f);
+    texts_[index] = text;
+    // Only typing changes the record, and typing back what was saved undoes the change; the guid
+    // names the material to save into and changes nothing.
+    if (by_user && spec.control != editor_control_kind::guid_box) {
+        typed_changes_[index] = text != saved_state_.texts[index];
     }
-    mark_record_changed();
-    if (spec.control == editor_control_kind::suggest_box) {
+    if (by_user && spec.control == editor_control_kind::suggest_box) {
         view_.set_field_suggestions(f, suggestions_for(f, text));
     }
 }
@@ -108,14 +131,12 @@ std::vector<std::string> material_editor::suggestions_for(field f, const std::st
 void material_editor::is_switch_checkbox_checked()
 {
     is_switch_ = true;
-    mark_record_changed();
     is_switch_set_visibility(true);
 }
 
 void material_editor::is_switch_checkbox_unchecked()
 {
     is_switch_ = false;
-    mark_record_changed();
     is_switch_set_visibility(false);
 }
 
@@ -128,7 +149,6 @@ void material_editor::safety_group_grid_view_SelectionChanged(std::vector<bool> 
 {
     selected.resize(material_safety_group_defaults_.size(), false);
     selected_groups_ = std::move(selected);
-    mark_record_changed();
 }
 
 void material_editor::clear_errors()
@@ -138,6 +158,7 @@ void material_editor::clear_errors()
             view_.set_field_error_visible(spec.field, false);
         }
     }
+    view_.set_editor_message(std::nullopt);
 }
 
 void material_editor::show_error(field f)
@@ -145,9 +166,14 @@ void material_editor::show_error(field f)
     view_.set_field_error_visible(f, true);
 }
 
+std::string material_editor::not_saved_text(field f)
+{
+    return "Not saved: check \"" + std::string(editor_field_spec(f).label) + "\".";
+}
+
 completion<void> material_editor::materials_data_grid_DoubleTapped(std::shared_ptr<material_item> selected)
 {
-    if (record_changes_made_) {
+    if (record_changes_made()) {
         content_dialog_request ask;
         ask.title = "Changes made";
         ask.content = "Abandon changes to the material record?";
@@ -171,8 +197,8 @@ completion<void> material_editor::materials_grid_selection_changed(std::shared_p
     write_material(*selected);
     set_colours(selected->predominant_colours());
     set_safety_group_selection(selected->safety_group_assignments());
-    // Cleared before the media load, not after: what the user types while they load is a change.
-    record_changes_made_ = false;
+    // Taken before the media load, not after: what the user types while they load is a change.
+    take_saved_state();
     co_await media_.show_stored_media(selected->media().items()).resume_on(services_.dispatcher);
 }
 
@@ -348,7 +374,12 @@ bool material_editor::save_material_pressed()
     clear_errors();
     checked_values values;
     if (const auto failed = first_failed_check(values)) {
+        // The field may lie below the fold or on another item of the pivot: the user is taken to
+        // it and told which it is, or the press would seem to do nothing.
         show_error(*failed);
+        view_.show_editor_pivot();
+        view_.focus_field(*failed);
+        view_.set_editor_message(not_saved_text(*failed));
         return false;
     }
     auto target = DataModels::material_utils::material_item_find_by_guid(material_.material_items.items(), text(field::guid));
@@ -360,7 +391,7 @@ bool material_editor::save_material_pressed()
     if (is_new) {
         material_.material_items.add(target);
     }
-    record_changes_made_ = false;
+    take_saved_state();
     material_.save_needed = true;
     return true;
 }
@@ -422,7 +453,7 @@ completion<void> material_editor::delete_material_pressed()
         co_return;
     }
     material_.material_items.remove(target);
-    record_changes_made_ = true;
+    marked_changed_ = true;
     material_.save_needed = true;
 }
 

@@ -41,8 +41,12 @@ public:
     material_media_editor& media() { return media_; }
     const material_media_editor& media() const { return media_; }
 
-    bool record_changes_made() const { return record_changes_made_; }
-    void mark_record_changed() { record_changes_made_ = true; }
+    // The record differs from what was last opened or saved: a box was typed into and holds
+    // another text, the switch box, the groups or the colours differ, or a change that cannot be
+    // compared (media, a new guid, a stock update, a deletion) was made since. A text typed and
+    // typed back, or a selection reported again unchanged, is no change.
+    bool record_changes_made() const;
+    void mark_record_changed() { marked_changed_ = true; }
 
     // A control's text changed; `by_user` when the user typed it (the box has the focus), which
     // marks the record changed and, in a suggest box, offers the suggestions for the new text.
@@ -54,8 +58,11 @@ public:
     void is_switch_checkbox_unchecked();
     void is_switch_set_visibility(bool is_switch);
     void safety_group_grid_view_SelectionChanged(std::vector<bool> selected);
+    // Also hides the line that says why the last save failed.
     void clear_errors();
     void show_error(material_editor_field field);
+    // The line shown when a save stops at `field`.
+    static std::string not_saved_text(material_editor_field field);
 
     completion<void> materials_data_grid_DoubleTapped(std::shared_ptr<DataModels::material_item> selected);
     completion<void> materials_grid_selection_changed(std::shared_ptr<DataModels::material_item> selected);
@@ -74,6 +81,17 @@ public:
 
 private:
     struct checked_values;
+    struct record_state {
+        std::array<std::string, material_editor_field_count> texts;
+        bool is_switch = false;
+        std::vector<bool> groups;
+        std::vector<std::uint32_t> colours;
+        bool operator==(const record_state&) const = default;
+    };
+
+    record_state current_state() const;
+    // The record as opened or saved, against which changes are told.
+    void take_saved_state();
 
     void write_material(const DataModels::material_item& material);
     void set_safety_group_selection(std::uint32_t mask);
@@ -96,7 +114,10 @@ private:
     std::vector<std::uint32_t> colours_;
     std::optional<std::size_t> selected_colour_;
     std::uint32_t picker_colour_ = 0xFFFFFFFF;
-    bool record_changes_made_ = false;
+    record_state saved_state_;
+    // Boxes whose typed text differs from the saved one.
+    std::array<bool, material_editor_field_count> typed_changes_{};
+    bool marked_changed_ = false;
     material_media_editor media_;
 };
 

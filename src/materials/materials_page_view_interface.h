@@ -30,6 +30,10 @@ public:
     virtual void set_safety_group_selection(const std::vector<bool>& selected) = 0;
     // Selects the editor's item of the pivot.
     virtual void show_editor_pivot() = 0;
+    // Scrolls the field into sight and gives it the focus.
+    virtual void focus_field(material_editor_field field) = 0;
+    // The one line below the fields that says why the material was not saved; none hides it.
+    virtual void set_editor_message(const std::optional<std::string>& text) = 0;
 
     // Colours: the swatches of the list, in order, none selected; and the picker's colour.
     virtual void set_colour_swatches(const std::vector<std::uint32_t>& colours) = 0;

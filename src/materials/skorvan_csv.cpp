@@ -185,7 +185,7 @@ private:
             fail(label + " record but no prior " + label + "_FIELDS format");
         }
         if (record.fields.size() < columns.size()) {
-            fail(label + " record has less fields than defined for its " + label + "_FIELDS format");
+            fail(label + " record has fewer fields than defined for its " + label + "_FIELDS format");
         }
     }
 

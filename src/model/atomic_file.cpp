@@ -1,7 +1,11 @@
 #include "model/atomic_file.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
@@ -14,6 +18,12 @@ namespace {
 
 // How many temporary names are tried before giving up.
 constexpr int temporary_name_attempts = 16;
+constexpr std::string_view temporary_marker = ".tmp-";
+constexpr std::size_t max_pid_digits = 9;
+
+// Temporaries this process made are newer than this; an older one was left by a process that
+// ended in the middle of a save.
+const std::filesystem::file_time_type process_start = std::filesystem::file_time_type::clock::now();
 
 std::mutex fault_mutex;  // guards installed_fault
 std::function<bool(file_write_step)> installed_fault;
@@ -67,6 +77,64 @@ bool sync_folder(const std::filesystem::path& folder)
 {
     file_descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return fd.valid() && ::fsync(fd.get()) == 0;
+}
+
+// A write past the file-size limit would raise SIGXFSZ, whose default ends the process and
+// leaves the temporary behind; ignored, the write fails with EFBIG and the save reports it.
+void ignore_file_size_signal()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, nullptr);
+    });
+}
+
+bool all_digits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); });
+}
+
+// The process id in a temporary's name ".<file>.tmp-<pid>-<count>-<attempt>", none for a name of
+// any other shape.
+std::optional<pid_t> temporary_owner(std::string_view name)
+{
+    const std::size_t marker = name.rfind(temporary_marker);
+    if (!name.starts_with('.') || marker == std::string_view::npos || marker < 2) {
+        return std::nullopt;
+    }
+    std::string_view rest = name.substr(marker + temporary_marker.size());
+    const std::size_t first = rest.find('-');
+    const std::size_t second = first == std::string_view::npos ? first : rest.find('-', first + 1);
+    if (second == std::string_view::npos || !all_digits(rest.substr(0, first)) ||
+        !all_digits(rest.substr(first + 1, second - first - 1)) || !all_digits(rest.substr(second + 1)) ||
+        first > max_pid_digits) {
+        return std::nullopt;
+    }
+    return static_cast<pid_t>(std::atol(std::string(rest.substr(0, first)).c_str()));
+}
+
+bool process_running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// Removes the temporaries that saves of an ended process left in `folder`: of our name shape,
+// older than this process, and named for a process id that is ours (reused) or no longer runs.
+// A temporary of another running copy of the application is left to it.
+void remove_leftover_temporaries(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const auto owner = temporary_owner(entry->path().filename().native());
+        if (!owner || !entry->is_regular_file(error)) {
+            continue;
+        }
+        const auto written = entry->last_write_time(error);
+        if (!error && written < process_start && (*owner == ::getpid() || !process_running(*owner))) {
+            std::filesystem::remove(entry->path(), error);
+        }
+        error.clear();
+    }
 }
 
 std::filesystem::path temporary_name(const std::filesystem::path& target, int attempt)
@@ -137,6 +205,9 @@ bool atomic_file::replace(const std::filesystem::path& target, std::span<const s
     if (target.filename().empty() || injected_failure(file_write_step::create_temporary)) {
         return false;
     }
+    ignore_file_size_signal();
+    const auto folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    remove_leftover_temporaries(folder);
     auto [fd, temporary] = create_temporary(target, mode);
     if (!fd.valid()) {
         return false;
@@ -147,7 +218,6 @@ bool atomic_file::replace(const std::filesystem::path& target, std::span<const s
         ::unlink(temporary.c_str());
         return false;
     }
-    const auto folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
     return !injected_failure(file_write_step::sync_folder) && sync_folder(folder);
 }
 

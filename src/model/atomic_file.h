@@ -21,6 +21,8 @@ public:
     // False on any failure; before the rename that leaves the old file untouched and removes
     // the temporary. The new file keeps the old one's permissions, or gets `mode` when one is
     // given, whatever the old file had (an owner-only secret over an older world-readable file).
+    // A write past the process's file-size limit fails like any other (the signal it raises is
+    // ignored). Temporaries an ended process left in the folder are removed first.
     static bool replace(const std::filesystem::path& target, std::span<const std::uint8_t> content,
                         std::optional<std::filesystem::perms> mode = std::nullopt);
     static bool replace(const std::filesystem::path& target, std::string_view content,

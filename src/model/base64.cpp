@@ -1,99 +1,23 @@
 #include "model/base64.h"
 
-#include <array>
+#include "model/base64_decoder.h"
 
 namespace Skorvan {
 namespace {
 
-constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+using base64_decoder::alphabet;
 
-// What each input byte is to the decoder: a digit value 0..63, or one of these.
-constexpr std::int8_t not_base64 = -1;
-constexpr std::int8_t skipped = -2;
-constexpr std::int8_t padding_sign = -3;
-
-constexpr std::array<std::int8_t, 256> make_decode_table()
-{
-    std::array<std::int8_t, 256> table{};
-    table.fill(not_base64);
-    for (std::size_t i = 0; i < alphabet.size(); ++i) {
-        table[static_cast<std::uint8_t>(alphabet[i])] = static_cast<std::int8_t>(i);
-    }
-    for (const char c : {' ', '\t', '\r', '\n'}) {
-        table[static_cast<std::uint8_t>(c)] = skipped;
-    }
-    table[static_cast<std::uint8_t>('=')] = padding_sign;
-    return table;
-}
-
-constexpr auto decode_table = make_decode_table();
-
-// Decodes into `out`, which is sized for the most the text can hold and trimmed to what it held.
-// Runs on the raw buffer: a large file's text is several megabytes.
+// Decodes into `out`, sized for the most the text can hold and trimmed to what it held.
 template <class Buffer>
 bool decode_into(std::string_view text, Buffer& out)
 {
-    out.resize(text.size() / 4 * 3 + 3);
-    auto* write = reinterpret_cast<std::uint8_t*>(out.data());
-    std::uint32_t group = 0;
-    int digits = 0;
-    int padding = 0;
-    const char* read = text.data();
-    const char* const end = read + text.size();
-    while (read != end) {
-        // Four digits at once while the text is plain Base64 (no group begun, so no padding seen).
-        if (digits == 0 && end - read >= 4) {
-            const int a = decode_table[static_cast<std::uint8_t>(read[0])];
-            const int b = decode_table[static_cast<std::uint8_t>(read[1])];
-            const int c = decode_table[static_cast<std::uint8_t>(read[2])];
-            const int d = decode_table[static_cast<std::uint8_t>(read[3])];
-            if ((a | b | c | d) >= 0) {
-                const auto whole = static_cast<std::uint32_t>((a << 18) | (b << 12) | (c << 6) | d);
-                write[0] = static_cast<std::uint8_t>(whole >> 16);
-                write[1] = static_cast<std::uint8_t>(whole >> 8);
-                write[2] = static_cast<std::uint8_t>(whole);
-                write += 3;
-                read += 4;
-                continue;
-            }
-        }
-        const std::int8_t value = decode_table[static_cast<std::uint8_t>(*read++)];
-        if (value >= 0) {
-            if (padding > 0) {
-                return false;
-            }
-            group = (group << 6) | static_cast<std::uint32_t>(value);
-            if (++digits == 4) {
-                write[0] = static_cast<std::uint8_t>(group >> 16);
-                write[1] = static_cast<std::uint8_t>(group >> 8);
-                write[2] = static_cast<std::uint8_t>(group);
-                write += 3;
-                group = 0;
-                digits = 0;
-            }
-        } else if (value == skipped) {
-            continue;
-        } else if (value == padding_sign) {
-            // Padding only completes a group of two or three digits.
-            if (digits + padding < 2 || digits + padding + 1 > 4) {
-                return false;
-            }
-            ++padding;
-        } else {
-            return false;
-        }
-    }
-    if (padding > 0 ? digits + padding != 4 : digits != 0) {
+    out.resize(base64_decoder::size_bound(text));
+    const auto written = base64_decoder::decode(text, reinterpret_cast<std::uint8_t*>(out.data()),
+                                                [](std::uint8_t byte) { return byte; });
+    if (!written) {
         return false;
     }
-    if (digits == 2) {
-        *write++ = static_cast<std::uint8_t>(group >> 4);
-    } else if (digits == 3) {
-        write[0] = static_cast<std::uint8_t>(group >> 10);
-        write[1] = static_cast<std::uint8_t>(group >> 2);
-        write += 2;
-    }
-    out.resize(static_cast<std::size_t>(write - reinterpret_cast<std::uint8_t*>(out.data())));
+    out.resize(*written);
     return true;
 }
 

@@ -72,19 +72,25 @@ std::string encode_envelope_text(std::string json_text, std::string_view key)
     return rc4::encrypt_owned(std::move(json_text), key);
 }
 
-json decode_envelope(std::string_view text, std::string_view key)
+std::string decode_envelope_text(std::string_view text, std::string_view key)
 {
     if (text.starts_with(utf8_byte_order_mark)) {
         text.remove_prefix(utf8_byte_order_mark.size());
     }
-    const auto plain = rc4::decrypt(text, key);
+    auto plain = rc4::decrypt(text, key, json_text_padding);
     if (!plain) {
         throw json_read_error("not Base64");
     }
-    if (plain->empty()) {
+    return std::move(*plain);
+}
+
+json decode_envelope(std::string_view text, std::string_view key)
+{
+    const std::string plain = decode_envelope_text(text, key);
+    if (plain.empty()) {
         return json();
     }
-    return parse_json_text(*plain);
+    return parse_json_text(plain);
 }
 
 bool set_aside_unreadable(const std::filesystem::path& path)

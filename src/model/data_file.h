@@ -29,6 +29,7 @@
 // first renamed "<name>.unreadable-YYYYMMDD-HHMMSS" so the next save cannot destroy it; imports
 // of picked files give none on any failure. Nothing throws and nothing is logged.
 
+#include "model/atomic_file.h"
 #include "model/json_record.h"
 
 #include <cstdint>
@@ -57,6 +58,21 @@ std::string encode_envelope_text(std::string json_text, std::string_view key);
 // The JSON inside an envelope text; a JSON null for an empty text. Throws json_read_error when
 // the text is not Base64, does not decipher to JSON, or is not valid UTF-8.
 json decode_envelope(std::string_view text, std::string_view key);
+// The deciphered JSON text inside an envelope text, with room for the fast reader past its end
+// (read_json_text). Throws json_read_error when the text is not Base64.
+std::string decode_envelope_text(std::string_view text, std::string_view key);
+
+// Runs `read` (generic over json and json_element, see read_json_text) on the record inside an
+// envelope text; a JSON null for an empty text. Throws json_read_error as decode_envelope does.
+template <class Read>
+auto read_envelope_record(std::string_view text, std::string_view key, Read&& read)
+{
+    const std::string plain = decode_envelope_text(text, key);
+    if (plain.empty()) {
+        return read(json());
+    }
+    return read_json_text(plain, read);
+}
 
 // Renames an unreadable local file aside; false when that failed.
 bool set_aside_unreadable(const std::filesystem::path& path);
@@ -79,8 +95,8 @@ json wrap(const wrapper_format& format, const Payload& payload)
 }
 
 // None when the wrapper holds no record or no payload. Throws json_read_error.
-template <class Payload>
-std::optional<Payload> unwrap(const wrapper_format& format, const json& wrapper)
+template <class Payload, class Value>
+std::optional<Payload> unwrap(const wrapper_format& format, const Value& wrapper)
 {
     if (wrapper.is_null()) {
         return std::nullopt;
@@ -90,20 +106,22 @@ std::optional<Payload> unwrap(const wrapper_format& format, const json& wrapper)
     }
     std::int32_t version = 0;
     std::optional<Payload> payload;
-    json_reader(wrapper).field("file_version", version).field(format.payload_member, payload);
+    json_reader in(wrapper);
+    in.field("file_version", version).field(format.payload_member, payload);
+    in.finish();
     return payload;
 }
 
-// Runs `read` on the file's JSON; none when the file is missing or holds no record. Throws when
-// the file cannot be decoded or `read` refuses it.
+// Runs `read` on the file's JSON (see read_envelope_record); none when the file is missing or
+// holds no record. Throws when the file cannot be decoded or `read` refuses it.
 template <class Result, class Read>
 std::optional<Result> read_with(const std::filesystem::path& path, std::string_view key, Read&& read)
 {
-    const auto record = read_envelope(path, key);
-    if (!record) {
+    const auto bytes = atomic_file::read(path);
+    if (!bytes) {
         return std::nullopt;
     }
-    return std::forward<Read>(read)(*record);
+    return read_envelope_record(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), key, read);
 }
 
 // The same for a local file; an unreadable one is set aside and gives none.
@@ -147,7 +165,7 @@ int save_local_record(std::string_view file_name, std::string_view key, const Re
 template <json_record Record>
 std::optional<Record> load_local_record(std::string_view file_name, std::string_view key)
 {
-    return detail::load_local_with<Record>(file_name, key, [](const json& j) { return record_from_json<Record>(j); });
+    return detail::load_local_with<Record>(file_name, key, [](const auto& j) { return record_from_json<Record>(j); });
 }
 
 template <class Record>
@@ -163,7 +181,7 @@ int export_record(const std::filesystem::path& path, std::string_view key, const
 template <json_record Record>
 std::optional<Record> import_record(const std::filesystem::path& path, std::string_view key)
 {
-    return detail::import_with<Record>(path, key, [](const json& j) { return record_from_json<Record>(j); });
+    return detail::import_with<Record>(path, key, [](const auto& j) { return record_from_json<Record>(j); });
 }
 
 // Payloads stored in the common {"file_version", payload} wrapper.
@@ -184,7 +202,7 @@ template <class Payload>
 std::optional<Payload> load_local(std::string_view file_name, const wrapper_format& format)
 {
     return detail::load_local_with<Payload>(file_name, format.key,
-                                            [&](const json& j) { return detail::unwrap<Payload>(format, j); });
+                                            [&](const auto& j) { return detail::unwrap<Payload>(format, j); });
 }
 
 template <class Payload>
@@ -200,7 +218,7 @@ int export_to(const std::filesystem::path& path, const wrapper_format& format, c
 template <class Payload>
 std::optional<Payload> import_from(const std::filesystem::path& path, const wrapper_format& format)
 {
-    return detail::import_with<Payload>(path, format.key, [&](const json& j) { return detail::unwrap<Payload>(format, j); });
+    return detail::import_with<Payload>(path, format.key, [&](const auto& j) { return detail::unwrap<Payload>(format, j); });
 }
 
 }  // namespace Skorvan::data_file

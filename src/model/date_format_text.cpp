@@ -7,6 +7,7 @@ namespace Skorvan::DataModels {
 namespace {
 
 constexpr std::string_view sortable_pattern = "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+constexpr std::string_view universal_sortable_pattern = "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
 
 struct broken_down {
     int year;
@@ -53,6 +54,7 @@ std::optional<std::string> standard_pattern(char letter, const culture_conventio
     case 'Y':
     case 'y': return c.year_month_pattern;
     case 's': return std::string(sortable_pattern);
+    case 'u': return std::string(universal_sortable_pattern);
     default: return std::nullopt;
     }
 }

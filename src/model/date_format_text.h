@@ -18,6 +18,7 @@ using merge_date_time = std::chrono::local_seconds;
 //   f F g G               long date + short / long time; short date + short / long time
 //   M m, Y y              month and day; year and month
 //   s                     "2026-12-27T10:05:00" in every culture
+//   u                     "2026-12-27 10:05:00Z" in every culture, the value taken as it stands
 //   custom                d dd ddd dddd, M MM MMM MMMM, y yy yyyy, H HH h hh, m mm, s ss, t tt,
 //                         'quoted' "quoted" and \x literals, %x for a one-letter custom pattern;
 //                         other characters are copied

@@ -1,5 +1,7 @@
 #include "model/fire_file_pause_point.h"
 
+#include "model/decimal_rounding.h"
+
 #include "model/json_record.h"
 
 #include <cmath>
@@ -37,7 +39,7 @@ std::string fire_file_pause_point::pause_point_str() const
     // The sign goes in front of the zero padding: -12.5 -> "-0012.500".
     const double magnitude = std::fabs(pause_point);
     char digits[400];
-    std::snprintf(digits, sizeof digits, "%08.3f", magnitude);
+    std::snprintf(digits, sizeof digits, "%08.3f", tie_away_from_zero(magnitude, 3));
     std::string text(digits);
     const bool shows_nonzero = text.find_first_not_of("0.") != std::string::npos;
     return (std::signbit(pause_point) && shows_nonzero) ? "-" + text : text;

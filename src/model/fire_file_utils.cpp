@@ -219,12 +219,18 @@ std::shared_ptr<fire_file> fire_file_utils::decode(std::span<const std::uint8_t>
         if (!envelope) {
             return nullptr;
         }
-        const json record = data_file::decode_envelope(*envelope, build_settings::fire_file_key);
-        if (!record.is_object()) {
+        auto ff = data_file::read_envelope_record(*envelope, build_settings::fire_file_key,
+                                                  [](const auto& record) -> std::shared_ptr<fire_file> {
+                                                      if (!record.is_object()) {
+                                                          return nullptr;
+                                                      }
+                                                      auto read = std::make_shared<fire_file>();
+                                                      from_json_value(record, *read, "fire_file");
+                                                      return read;
+                                                  });
+        if (!ff) {
             return nullptr;
         }
-        auto ff = std::make_shared<fire_file>();
-        from_json_value(record, *ff, "fire_file");
         if (!audio_fits(*ff, bytes.size() - at)) {
             return nullptr;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <type_traits>
 
 namespace Skorvan {
 namespace {
@@ -21,13 +22,13 @@ std::string message(std::string_view member, std::string_view text)
 
 }  // namespace
 
-const json* json_reader::find(std::string_view name) const
+const json* json_reader::find_in_tree(std::string_view name) const
 {
-    if (!object_.is_object()) {
+    if (!tree_->is_object()) {
         return nullptr;
     }
     // An ordered object is a vector of (name, value) pairs in stored order.
-    const json::object_t::Container& members = object_.get_ref<const json::object_t&>();
+    const json::object_t::Container& members = tree_->get_ref<const json::object_t&>();
     // Stored records hold their members in the order they are read, so the member after the last
     // one found is tried first. A stored object's names are unique, so an exact match found there
     // is the one the full search would find.
@@ -47,6 +48,80 @@ const json* json_reader::find(std::string_view name) const
     }
     return nullptr;
 }
+
+json_reader::json_reader(const json_element& object) : element_(object)
+{
+    if (object.is_object()) {
+        next_member_.emplace(object);
+    }
+}
+
+const json* json_reader::find(std::string_view name) const
+{
+    if (tree_) {
+        return find_in_tree(name);
+    }
+    const auto value = find_element(name);
+    if (!value) {
+        return nullptr;
+    }
+    trees_.push_back(std::make_unique<json>(value->to_tree()));
+    return trees_.back().get();
+}
+
+std::optional<json_element> json_reader::find_element(std::string_view name) const
+{
+    if (!next_member_) {
+        return std::nullopt;
+    }
+    // As find_in_tree: the member after the last one found, then every member exactly, then
+    // ignoring case.
+    if (!next_member_->at_end() && next_member_->key() == name) {
+        const auto value = next_member_->value();
+        next_member_->advance();
+        return value;
+    }
+    in_stored_order_ = false;
+    for (json_element_cursor at(element_); !at.at_end(); at.advance()) {
+        if (at.key() == name) {
+            const auto value = at.value();
+            at.advance();
+            *next_member_ = at;
+            return value;
+        }
+    }
+    for (json_element_cursor at(element_); !at.at_end(); at.advance()) {
+        if (equal_ignoring_case(at.key(), name)) {
+            return at.value();
+        }
+    }
+    return std::nullopt;
+}
+
+void json_reader::pass_over(std::string_view name)
+{
+    if (next_member_ && !next_member_->at_end() && next_member_->key() == name) {
+        next_member_->advance();
+    } else {
+        in_stored_order_ = false;
+    }
+}
+
+void json_reader::finish() const
+{
+    if (tree_ || !next_member_ || (in_stored_order_ && next_member_->at_end())) {
+        return;
+    }
+    std::vector<std::string_view> names;
+    for (json_element_cursor at(element_); !at.at_end(); at.advance()) {
+        names.push_back(at.key());
+    }
+    std::ranges::sort(names);
+    if (std::ranges::adjacent_find(names) != names.end()) {
+        throw detail::fast_reader_unsure{};
+    }
+}
+
 
 struct json_text_sink::serializer {
     explicit serializer(std::string& text)
@@ -113,13 +188,24 @@ json double_to_json(double value)
     return value;
 }
 
-double double_from_json(const json& value, std::string_view member)
+namespace {
+
+template <class Value>
+double number_from(const Value& value, std::string_view member)
 {
     if (value.is_number()) {
-        return value.get<double>();
+        if constexpr (std::is_same_v<Value, json>) {
+            return value.template get<double>();
+        } else if (value.is_number_float()) {
+            return value.floating();
+        } else if (value.is_number_unsigned()) {
+            return static_cast<double>(value.unsigned_integer());
+        } else {
+            return static_cast<double>(value.signed_integer());
+        }
     }
     if (value.is_string()) {
-        const auto& text = value.get_ref<const std::string&>();
+        const std::string_view text = text_of(value);
         if (text == "NaN") {
             return std::numeric_limits<double>::quiet_NaN();
         }
@@ -133,15 +219,28 @@ double double_from_json(const json& value, std::string_view member)
     wrong_kind(member, "a number");
 }
 
+}  // namespace
+
+double double_from_json(const json& value, std::string_view member) { return number_from(value, member); }
+double double_from_json(const json_element& value, std::string_view member) { return number_from(value, member); }
+
 namespace {
 
+double float_of(const json& value) { return value.get<double>(); }
+double float_of(const json_element& value) { return value.floating(); }
+std::uint64_t unsigned_of(const json& value) { return value.get<std::uint64_t>(); }
+std::uint64_t unsigned_of(const json_element& value) { return value.unsigned_integer(); }
+std::int64_t signed_of(const json& value) { return value.get<std::int64_t>(); }
+std::int64_t signed_of(const json_element& value) { return value.signed_integer(); }
+
 // A whole-valued floating-point number is accepted for an integer member; a fraction is not.
-std::optional<double> whole_float(const json& value)
+template <class Value>
+std::optional<double> whole_float(const Value& value)
 {
     if (!value.is_number_float()) {
         return std::nullopt;
     }
-    const double d = value.get<double>();
+    const double d = float_of(value);
     if (!std::isfinite(d) || std::trunc(d) != d) {
         return std::nullopt;
     }
@@ -150,15 +249,18 @@ std::optional<double> whole_float(const json& value)
 
 }  // namespace
 
-std::int64_t signed_from_json(const json& value, std::int64_t min, std::int64_t max, std::string_view member)
+namespace {
+
+template <class Value>
+std::int64_t signed_from(const Value& value, std::int64_t min, std::int64_t max, std::string_view member)
 {
     if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
+        const auto v = unsigned_of(value);
         if (v <= static_cast<std::uint64_t>(max)) {
             return static_cast<std::int64_t>(v);
         }
     } else if (value.is_number_integer()) {
-        const auto v = value.get<std::int64_t>();
+        const auto v = signed_of(value);
         if (v >= min && v <= max) {
             return v;
         }
@@ -172,10 +274,11 @@ std::int64_t signed_from_json(const json& value, std::int64_t min, std::int64_t 
     throw json_read_error(message(member, "integer out of range"));
 }
 
-std::uint64_t unsigned_from_json(const json& value, std::uint64_t max, std::string_view member)
+template <class Value>
+std::uint64_t unsigned_from(const Value& value, std::uint64_t max, std::string_view member)
 {
     if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
+        const auto v = unsigned_of(value);
         if (v <= max) {
             return v;
         }
@@ -189,6 +292,28 @@ std::uint64_t unsigned_from_json(const json& value, std::uint64_t max, std::stri
         wrong_kind(member, "an integer");
     }
     throw json_read_error(message(member, "integer out of range"));
+}
+
+}  // namespace
+
+std::int64_t signed_from_json(const json& value, std::int64_t min, std::int64_t max, std::string_view member)
+{
+    return signed_from(value, min, max, member);
+}
+
+std::int64_t signed_from_json(const json_element& value, std::int64_t min, std::int64_t max, std::string_view member)
+{
+    return signed_from(value, min, max, member);
+}
+
+std::uint64_t unsigned_from_json(const json& value, std::uint64_t max, std::string_view member)
+{
+    return unsigned_from(value, max, member);
+}
+
+std::uint64_t unsigned_from_json(const json_element& value, std::uint64_t max, std::string_view member)
+{
+    return unsigned_from(value, max, member);
 }
 
 }  // namespace detail

@@ -44,6 +44,7 @@
 // so one bad text cannot make every later save fail. json_text_of writes a large record's text
 // straight from the record, byte for byte what to_json_text(to_json_value(record)) gives.
 
+#include "model/json_element.h"
 #include "model/observable_collection.h"
 
 #include <nlohmann/json.hpp>
@@ -83,8 +84,8 @@ concept json_record = requires(const T& record, T& target, json_writer& out, jso
 template <class T>
 json to_json_value(const T& value);
 
-template <class T>
-void from_json_value(const json& value, T& target, std::string_view member);
+template <class T, class Value>
+void from_json_value(const Value& value, T& target, std::string_view member);
 
 // Stored text written straight from records, without building a tree first: the bytes are those
 // to_json_text gives for the same values' tree. Scalars and texts that need escaping go through
@@ -168,9 +169,11 @@ private:
     bool wrote_member_ = false;
 };
 
+// Reads a record's members from a json value's tree or from the fast reader's element.
 class json_reader {
 public:
-    explicit json_reader(const json& object) : object_(object) {}
+    explicit json_reader(const json& object) : tree_(&object) {}
+    explicit json_reader(const json_element& object);
 
     // The member named `name`, matched exactly and then ignoring case; none when missing.
     const json* find(std::string_view name) const;
@@ -178,7 +181,11 @@ public:
     template <class T>
     json_reader& field(std::string_view name, T& target)
     {
-        if (const json* value = find(name)) {
+        if (tree_) {
+            if (const json* value = find_in_tree(name)) {
+                from_json_value(*value, target, name);
+            }
+        } else if (const auto value = find_element(name)) {
             from_json_value(*value, target, name);
         }
         return *this;
@@ -187,11 +194,21 @@ public:
     template <class T, class Setter>
     json_reader& property(std::string_view name, Setter&& setter)
     {
-        if (const json* value = find(name)) {
-            T read{};
+        T read{};
+        if (tree_) {
+            const json* value = find_in_tree(name);
+            if (!value) {
+                return *this;
+            }
             from_json_value(*value, read, name);
-            std::forward<Setter>(setter)(std::move(read));
+        } else {
+            const auto value = find_element(name);
+            if (!value) {
+                return *this;
+            }
+            from_json_value(*value, read, name);
         }
+        std::forward<Setter>(setter)(std::move(read));
         return *this;
     }
 
@@ -206,8 +223,11 @@ public:
     }
 
     template <class T>
-    json_reader& written_only(std::string_view, const T&)
+    json_reader& written_only(std::string_view name, const T&)
     {
+        if (!tree_) {
+            pass_over(name);
+        }
         return *this;
     }
 
@@ -217,9 +237,24 @@ public:
         return field(name, target);
     }
 
+    // After the last member is read. The fast reader matches a name to the first member that has
+    // it, where the tree holds the last value of a name stored twice: when the members were not
+    // met in stored order, a record that stores a name twice is refused here, and is then read from
+    // its tree (read_json_text).
+    void finish() const;
+
 private:
-    const json& object_;
-    mutable std::size_t next_ = 0;  // where find looks first
+    const json* find_in_tree(std::string_view name) const;
+    std::optional<json_element> find_element(std::string_view name) const;
+    void pass_over(std::string_view name);
+
+    const json* tree_ = nullptr;
+    mutable std::size_t next_ = 0;  // where find looks first in a tree
+    // The fast reader's record, and the member after the last one found, where it looks first.
+    json_element element_;
+    mutable std::optional<json_element_cursor> next_member_;
+    mutable bool in_stored_order_ = true;   // every member was found where it was looked for first
+    mutable std::vector<std::unique_ptr<json>> trees_;  // what find gave from the fast reader
 };
 
 // The stored text of a value: no white space, invalid UTF-8 replaced by U+FFFD.
@@ -250,9 +285,28 @@ std::string json_text_of_members(Write&& write)
 // Throws json_read_error when the text is not JSON.
 json parse_json_text(std::string_view text);
 
+
+// Reads the stored text `text` with `read`, handed the document's root: a json_element from the
+// fast reader, or a json from the tree, so `read` is generic (see record_from_json). The fast
+// reader is used where it gives exactly what the tree gives; a text it may read differently, and a
+// reading that fails, go through the tree, so a bad text gets the same error either way. A text
+// with json_text_padding bytes of spare capacity is not copied. Throws json_read_error.
+template <class Read>
+auto read_json_text(const std::string& text, Read&& read)
+{
+    using result = decltype(read(std::declval<const json&>()));
+    std::optional<result> fast;
+    auto read_fast = [&](const json_element& root) { fast.emplace(read(root)); };
+    const auto call = [](void* context, const json_element& root) { (*static_cast<decltype(read_fast)*>(context))(root); };
+    if (detail::read_json_text_fast(text, text.capacity(), call, &read_fast)) {
+        return std::move(*fast);
+    }
+    return read(parse_json_text(text));
+}
+
 // A record as stored; none for an empty text or a JSON null. Throws json_read_error.
-template <json_record T>
-std::optional<T> record_from_json(const json& value)
+template <json_record T, class Value = json>
+std::optional<T> record_from_json(const Value& value)
 {
     if (value.is_null()) {
         return std::nullopt;
@@ -286,12 +340,38 @@ struct is_observable_collection<observable_collection<U>> : std::true_type {};
 
 json double_to_json(double value);
 double double_from_json(const json& value, std::string_view member);
+double double_from_json(const json_element& value, std::string_view member);
 std::int64_t signed_from_json(const json& value, std::int64_t min, std::int64_t max, std::string_view member);
+std::int64_t signed_from_json(const json_element& value, std::int64_t min, std::int64_t max, std::string_view member);
 std::uint64_t unsigned_from_json(const json& value, std::uint64_t max, std::string_view member);
+std::uint64_t unsigned_from_json(const json_element& value, std::uint64_t max, std::string_view member);
 [[noreturn]] void wrong_kind(std::string_view member, std::string_view expected);
 
-template <std::integral T>
-T integer_from_json(const json& value, std::string_view member)
+inline bool boolean_of(const json& value) { return value.get<bool>(); }
+inline bool boolean_of(const json_element& value) { return value.boolean(); }
+inline const std::string& text_of(const json& value) { return value.get_ref<const std::string&>(); }
+inline std::string_view text_of(const json_element& value) { return value.text(); }
+inline const json& tree_of(const json& value) { return value; }
+inline json tree_of(const json_element& value) { return value.to_tree(); }
+
+template <class F>
+void for_each_element(const json& list, F&& f)
+{
+    for (const auto& element : list) {
+        f(element);
+    }
+}
+
+template <class F>
+void for_each_element(const json_element& list, F&& f)
+{
+    for (json_element_cursor at(list); !at.at_end(); at.advance()) {
+        f(at.value());
+    }
+}
+
+template <std::integral T, class Value>
+T integer_from_json(const Value& value, std::string_view member)
 {
     if constexpr (std::is_signed_v<T>) {
         return static_cast<T>(signed_from_json(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), member));
@@ -376,16 +456,17 @@ void write_json_text(json_text_sink& out, const T& value)
     }
 }
 
-template <class T>
-void from_json_value(const json& value, T& target, std::string_view member)
+// Reads from a tree (Value json) or from the fast reader (Value json_element) alike.
+template <class T, class Value>
+void from_json_value(const Value& value, T& target, std::string_view member)
 {
     if constexpr (std::is_same_v<T, json>) {
-        target = value;
+        target = detail::tree_of(value);
     } else if constexpr (std::is_same_v<T, bool>) {
         if (!value.is_boolean()) {
             detail::wrong_kind(member, "true or false");
         }
-        target = value.get<bool>();
+        target = detail::boolean_of(value);
     } else if constexpr (std::is_enum_v<T>) {
         target = static_cast<T>(detail::integer_from_json<std::underlying_type_t<T>>(value, member));
     } else if constexpr (std::integral<T>) {
@@ -396,7 +477,7 @@ void from_json_value(const json& value, T& target, std::string_view member)
         if (value.is_null()) {
             target.clear();
         } else if (value.is_string()) {
-            target = value.get<std::string>();
+            target = std::string(detail::text_of(value));
         } else {
             detail::wrong_kind(member, "a text");
         }
@@ -426,11 +507,11 @@ void from_json_value(const json& value, T& target, std::string_view member)
         }
         T read;
         read.reserve(value.size());
-        for (const auto& element : value) {
+        detail::for_each_element(value, [&](const auto& element) {
             typename T::value_type item{};
             from_json_value(element, item, member);
             read.push_back(std::move(item));
-        }
+        });
         target = std::move(read);
     } else if constexpr (detail::is_observable_collection<T>::value) {
         if (value.is_null()) {
@@ -442,11 +523,11 @@ void from_json_value(const json& value, T& target, std::string_view member)
         }
         std::vector<typename T::value_type> read;
         read.reserve(value.size());
-        for (const auto& element : value) {
+        detail::for_each_element(value, [&](const auto& element) {
             typename T::value_type item;
             from_json_value(element, item, member);
             read.push_back(std::move(item));
-        }
+        });
         target = T(std::move(read));
     } else if constexpr (json_record<T>) {
         if (value.is_null()) {
@@ -457,6 +538,7 @@ void from_json_value(const json& value, T& target, std::string_view member)
         }
         json_reader in(value);
         target.read_json(in);
+        in.finish();
     } else {
         static_assert(sizeof(T) == 0, "type has no stored JSON form");
     }

@@ -1,11 +1,13 @@
 #include "model/number_format_text.h"
 
+#include "model/custom_number_format.h"
+#include "model/decimal_rounding.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 namespace Skorvan::DataModels {
 
@@ -16,6 +18,8 @@ constexpr int default_fixed_decimals = 2;
 constexpr int default_exponent_decimals = 6;
 constexpr int general_digits = 15;
 constexpr std::size_t group_size = 3;
+constexpr int round_trip_digits = 17;       // enough for every double to read back as itself
+constexpr int round_trip_fixed_below = 15;  // "R" writes powers of ten from 1e15 with an exponent
 
 struct standard_format {
     char letter;
@@ -55,6 +59,12 @@ std::string printf_text(const char* pattern, int precision, double value)
     std::snprintf(text.data(), text.size(), pattern, precision, value);
     text.resize(static_cast<std::size_t>(length));
     return text;
+}
+
+// printf's "%.*f" with a tie rounded away from zero.
+std::string fixed_text(int decimals, double magnitude)
+{
+    return printf_text("%.*f", decimals, tie_away_from_zero(magnitude, decimals));
 }
 
 std::string grouped(std::string_view digits, const culture_conventions& c)
@@ -101,7 +111,7 @@ std::string signed_text(bool negative, std::string body, const culture_conventio
 
 std::string general_text(double magnitude, int digits, const culture_conventions& c)
 {
-    std::string text = printf_text("%.*G", digits, magnitude);
+    std::string text = printf_text("%.*G", digits, tie_away_from_zero(magnitude, digits - 1 - decimal_exponent(magnitude)));
     const std::size_t exponent = text.find('E');
     std::string mantissa = localised(text.substr(0, exponent), false, c);
     if (exponent != std::string::npos) {
@@ -112,13 +122,31 @@ std::string general_text(double magnitude, int digits, const culture_conventions
 
 std::string exponent_text(double magnitude, int decimals, const culture_conventions& c)
 {
-    const std::string text = printf_text("%.*E", decimals, magnitude);
+    const std::string text =
+        printf_text("%.*E", decimals, tie_away_from_zero(magnitude, decimals - decimal_exponent(magnitude)));
     const std::size_t e = text.find('E');
     std::string exponent_digits = text.substr(e + 2);
     while (exponent_digits.size() < 3) {
         exponent_digits.insert(0, "0");
     }
     return localised(text.substr(0, e), false, c) + "E" + text[e + 1] + exponent_digits;
+}
+
+// The fewest significant digits that read back as the same double, written like the general
+// format: 1234.5 -> "1234.5", 0.1 -> "0.1", 1e15 -> "1E+15".
+std::string round_trip_text(double magnitude, const culture_conventions& c)
+{
+    int digits = 1;
+    while (digits < round_trip_digits && std::strtod(printf_text("%.*E", digits - 1, magnitude).c_str(), nullptr) != magnitude) {
+        ++digits;
+    }
+    const int exponent = decimal_exponent(magnitude);
+    if (exponent < -4 || exponent >= round_trip_fixed_below) {
+        const std::string text = printf_text("%.*E", digits - 1, magnitude);
+        const std::size_t e = text.find('E');
+        return localised(text.substr(0, e), false, c) + text.substr(e);  // "E+20", "E-05"
+    }
+    return localised(printf_text("%.*f", std::max(0, digits - 1 - exponent), magnitude), false, c);
 }
 
 std::optional<std::string> format_standard(double value, standard_format format, const culture_conventions& c)
@@ -135,10 +163,10 @@ std::optional<std::string> format_standard(double value, standard_format format,
     }
     case 'F':
         return signed_text(negative,
-            localised(printf_text("%.*f", format.precision.value_or(default_fixed_decimals), magnitude), false, c), c);
+            localised(fixed_text(format.precision.value_or(default_fixed_decimals), magnitude), false, c), c);
     case 'N':
         return signed_text(negative,
-            localised(printf_text("%.*f", format.precision.value_or(default_fixed_decimals), magnitude), true, c), c);
+            localised(fixed_text(format.precision.value_or(default_fixed_decimals), magnitude), true, c), c);
     case 'E': {
         std::string text = exponent_text(magnitude, format.precision.value_or(default_exponent_decimals), c);
         if (format.letter == 'e') {
@@ -146,179 +174,15 @@ std::optional<std::string> format_standard(double value, standard_format format,
         }
         return signed_text(negative, text, c);
     }
+    case 'R':
+        return signed_text(negative, round_trip_text(magnitude, c), c);
     case 'P':
         return signed_text(negative,
-            localised(printf_text("%.*f", format.precision.value_or(default_fixed_decimals), magnitude * 100), true, c),
+            localised(fixed_text(format.precision.value_or(default_fixed_decimals), magnitude * 100), true, c),
             c) + c.percent_symbol;
     default:
         return std::nullopt;
     }
-}
-
-// One element of a custom pattern: a digit placeholder, the decimal point, a group mark, a
-// percent sign or a literal text.
-struct pattern_part {
-    enum kind_t { zero, hash, point, comma, percent, literal } kind;
-    std::string text;
-};
-
-std::optional<std::vector<pattern_part>> parse_custom(std::string_view format)
-{
-    std::vector<pattern_part> parts;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        const char ch = format[i];
-        switch (ch) {
-        case '0': parts.push_back({pattern_part::zero, {}}); break;
-        case '#': parts.push_back({pattern_part::hash, {}}); break;
-        case '.': parts.push_back({pattern_part::point, {}}); break;
-        case ',': parts.push_back({pattern_part::comma, {}}); break;
-        case '%': parts.push_back({pattern_part::percent, {}}); break;
-        case '\\':
-            if (++i == format.size()) {
-                return std::nullopt;
-            }
-            parts.push_back({pattern_part::literal, std::string(1, format[i])});
-            break;
-        case '\'':
-        case '"': {
-            const std::size_t close = format.find(ch, i + 1);
-            if (close == std::string_view::npos) {
-                return std::nullopt;
-            }
-            parts.push_back({pattern_part::literal, std::string(format.substr(i + 1, close - i - 1))});
-            i = close;
-            break;
-        }
-        default: parts.push_back({pattern_part::literal, std::string(1, ch)}); break;
-        }
-    }
-    return parts;
-}
-
-bool is_digit_part(const pattern_part& part) { return part.kind == pattern_part::zero || part.kind == pattern_part::hash; }
-
-struct custom_layout {
-    int integer_places = 0;      // digit placeholders before the point
-    int minimum_integer = 0;     // from the first '0' before the point to the point
-    int maximum_decimals = 0;    // digit placeholders after the point
-    int minimum_decimals = 0;    // up to the last '0' after the point
-    bool groups = false;         // a ',' between integer placeholders
-    int thousands_scaling = 0;   // ',' directly before the point (or the pattern's digits' end)
-    int percents = 0;
-    std::size_t point_index = 0; // index of the first point in the parts, or size
-};
-
-custom_layout measure(const std::vector<pattern_part>& parts)
-{
-    custom_layout layout;
-    layout.point_index = parts.size();
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (parts[i].kind == pattern_part::point) {
-            layout.point_index = i;
-            break;
-        }
-    }
-    bool seen_zero = false;
-    int pending_commas = 0;
-    for (std::size_t i = 0; i < layout.point_index; ++i) {
-        const pattern_part& part = parts[i];
-        if (is_digit_part(part)) {
-            if (pending_commas > 0 && layout.integer_places > 0) {
-                layout.groups = true;
-            }
-            pending_commas = 0;
-            ++layout.integer_places;
-            seen_zero = seen_zero || part.kind == pattern_part::zero;
-            layout.minimum_integer += seen_zero ? 1 : 0;
-        } else if (part.kind == pattern_part::comma) {
-            ++pending_commas;
-        } else if (part.kind == pattern_part::percent) {
-            ++layout.percents;
-        }
-    }
-    layout.thousands_scaling = layout.integer_places > 0 ? pending_commas : 0;
-    for (std::size_t i = layout.point_index + 1; i < parts.size(); ++i) {
-        if (is_digit_part(parts[i])) {
-            ++layout.maximum_decimals;
-            if (parts[i].kind == pattern_part::zero) {
-                layout.minimum_decimals = layout.maximum_decimals;
-            }
-        } else if (parts[i].kind == pattern_part::percent) {
-            ++layout.percents;
-        }
-    }
-    return layout;
-}
-
-std::string format_custom(double value, const std::vector<pattern_part>& parts, const culture_conventions& c)
-{
-    const custom_layout layout = measure(parts);
-    double magnitude = std::fabs(value) * std::pow(100.0, layout.percents) / std::pow(1000.0, layout.thousands_scaling);
-    const std::string plain = printf_text("%.*f", layout.maximum_decimals, magnitude);
-    const std::size_t point = plain.find('.');
-    std::string integer = plain.substr(0, point);
-    std::string decimals = point == std::string::npos ? std::string() : plain.substr(point + 1);
-    if (integer == "0") {
-        integer.clear();
-    }
-    while (static_cast<int>(integer.size()) < layout.minimum_integer) {
-        integer.insert(0, "0");
-    }
-    while (static_cast<int>(decimals.size()) > layout.minimum_decimals && decimals.back() == '0') {
-        decimals.pop_back();
-    }
-    const bool negative = value < 0 && !all_zero_digits(integer + decimals);
-
-    std::string result = negative ? c.negative_sign : std::string();
-    const int places = layout.integer_places;
-    const int count = static_cast<int>(integer.size());
-    int place = 0;           // integer placeholder being filled, from the left
-    std::size_t next = 0;    // next integer digit to write
-    std::size_t next_decimal = 0;
-    auto write_digit = [&](std::size_t index) {
-        result += integer[index];
-        const std::size_t left = integer.size() - 1 - index;
-        if (layout.groups && left > 0 && left % group_size == 0) {
-            result += c.group_separator;
-        }
-    };
-    auto write_remaining_digits = [&] {
-        // A pattern without integer placeholders still shows the integer digits.
-        while (next < integer.size()) {
-            write_digit(next++);
-        }
-    };
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const pattern_part& part = parts[i];
-        if (places == 0 && i == layout.point_index) {
-            write_remaining_digits();
-        }
-        const bool before_point = i < layout.point_index;
-        if (is_digit_part(part) && before_point) {
-            // The leftmost placeholder takes every digit the pattern has no room for.
-            const int digits_here = place == 0 ? std::max(0, count - places + 1) : (places - place <= count ? 1 : 0);
-            for (int d = 0; d < digits_here; ++d) {
-                write_digit(next++);
-            }
-            ++place;
-        } else if (is_digit_part(part)) {
-            if (next_decimal < decimals.size()) {
-                result += decimals[next_decimal++];
-            }
-        } else if (part.kind == pattern_part::point) {
-            if (i == layout.point_index && !decimals.empty()) {
-                result += c.decimal_separator;
-            }
-        } else if (part.kind == pattern_part::percent) {
-            result += c.percent_symbol;
-        } else if (part.kind == pattern_part::literal) {
-            result += part.text;
-        }
-    }
-    if (places == 0) {
-        write_remaining_digits();
-    }
-    return result;
 }
 
 }  // namespace
@@ -338,11 +202,7 @@ std::optional<std::string> format_number(double value, std::string_view format, 
     if (const auto standard = parse_standard(format)) {
         return format_standard(value, *standard, c);
     }
-    const auto parts = parse_custom(format);
-    if (!parts) {
-        return std::nullopt;
-    }
-    return format_custom(value, *parts, c);
+    return format_custom_number(value, format, c);
 }
 
 }  // namespace Skorvan::DataModels

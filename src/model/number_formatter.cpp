@@ -1,5 +1,7 @@
 #include "model/number_formatter.h"
 
+#include "model/decimal_rounding.h"
+
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -8,6 +10,8 @@
 namespace Skorvan::DataModels {
 
 namespace {
+
+constexpr int significant_digits = 15;
 
 std::mutex current_mutex;  // guards current_formatter
 number_formatter current_formatter;
@@ -28,7 +32,8 @@ std::string number_formatter::general(double value) const
         return "0";  // also for -0.0, which users never mean
     }
     char buffer[40];
-    const int length = std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*G", significant_digits,
+                                     tie_away_from_zero(value, significant_digits - 1 - decimal_exponent(value)));
     std::string text(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
     if (const auto point = text.find('.'); point != std::string::npos) {
         text.replace(point, 1, decimal_separator_);

@@ -1,8 +1,8 @@
 #include "model/rc4.h"
 
 #include "model/base64.h"
+#include "model/base64_decoder.h"
 
-#include <array>
 #include <stdexcept>
 #include <utility>
 
@@ -16,32 +16,26 @@ std::span<const std::uint8_t> bytes_of(std::string_view text)
 
 }  // namespace
 
-void rc4::apply(std::span<std::uint8_t> data, std::span<const std::uint8_t> key)
+rc4::keystream::keystream(std::span<const std::uint8_t> key)
 {
     if (key.empty()) {
         throw std::invalid_argument("rc4 key must not be empty");
     }
-    // Held as 32-bit words: byte-sized entries cost partial-register stalls in the byte loop,
-    // which runs over every byte of a file of several megabytes.
-    std::array<std::uint32_t, 256> state{};
-    for (std::uint32_t i = 0; i < state.size(); ++i) {
-        state[i] = i;
+    for (std::uint32_t i = 0; i < state_.size(); ++i) {
+        state_[i] = i;
     }
     std::uint32_t j = 0;
-    for (std::size_t i = 0; i < state.size(); ++i) {
-        j = (j + state[i] + key[i % key.size()]) & 0xFF;
-        std::swap(state[i], state[j]);
+    for (std::size_t i = 0; i < state_.size(); ++i) {
+        j = (j + state_[i] + key[i % key.size()]) & 0xFF;
+        std::swap(state_[i], state_[j]);
     }
-    std::uint32_t i = 0;
-    j = 0;
+}
+
+void rc4::apply(std::span<std::uint8_t> data, std::span<const std::uint8_t> key)
+{
+    keystream stream(key);
     for (auto& byte : data) {
-        i = (i + 1) & 0xFF;
-        const std::uint32_t at_i = state[i];
-        j = (j + at_i) & 0xFF;
-        const std::uint32_t at_j = state[j];
-        state[i] = at_j;
-        state[j] = at_i;
-        byte ^= static_cast<std::uint8_t>(state[(at_i + at_j) & 0xFF]);
+        byte ^= stream.next();
     }
 }
 
@@ -56,12 +50,27 @@ std::string rc4::encrypt_owned(std::string text, std::string_view key)
     return base64::encode(bytes_of(text));
 }
 
-std::optional<std::string> rc4::decrypt(std::string_view base64_text, std::string_view key)
+std::optional<std::string> rc4::decrypt(std::string_view base64_text, std::string_view key, std::size_t spare_capacity)
 {
-    auto text = base64::decode_to_string(base64_text);
-    if (text) {
-        apply(std::span(reinterpret_cast<std::uint8_t*>(text->data()), text->size()), bytes_of(key));
+    if (key.empty()) {
+        // Text that is not Base64 gives none before an empty key is refused.
+        auto text = base64::decode_to_string(base64_text);
+        if (text) {
+            apply(std::span(reinterpret_cast<std::uint8_t*>(text->data()), text->size()), bytes_of(key));
+        }
+        return text;
     }
+    keystream stream(bytes_of(key));
+    const std::size_t bound = base64_decoder::size_bound(base64_text);
+    std::string text;
+    text.reserve(bound + spare_capacity);
+    text.resize(bound);
+    const auto written = base64_decoder::decode(base64_text, reinterpret_cast<std::uint8_t*>(text.data()),
+                                                [&stream](std::uint8_t byte) { return byte ^ stream.next(); });
+    if (!written) {
+        return std::nullopt;
+    }
+    text.resize(*written);
     return text;
 }
 

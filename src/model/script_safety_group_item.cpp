@@ -1,34 +1,12 @@
 #include "model/script_safety_group_item.h"
 
-#include "model/json_record.h"
 #include "model/position_safety_group_item.h"
 
 namespace Skorvan::DataModels {
 
-namespace {
-
-template <class Self, class Visitor>
-void members(Self& self, Visitor& v)
-{
-    v.field("group_name", self.group_name)
-        .field("group_number", self.group_number);
-}
-
-}  // namespace
-
 script_safety_group_item::script_safety_group_item(const position_safety_group_item& group)
-    : group_name(group.get_group_name()), group_number(group.group_number())
+    : stored_safety_group_item(group.get_group_name(), group.group_number())
 {
-}
-
-void script_safety_group_item::write_json(json_writer& out) const
-{
-    members(*this, out);
-}
-
-void script_safety_group_item::read_json(json_reader& in)
-{
-    members(*this, in);
 }
 
 }  // namespace Skorvan::DataModels

@@ -1,5 +1,6 @@
 #include "model/show_time_text.h"
 
+#include "model/decimal_rounding.h"
 #include "model/number_formatter.h"
 
 #include <cmath>
@@ -18,7 +19,7 @@ std::string fixed_time_text(double seconds, int integer_digits)
     // The width counts the sign, so a negative time gets one more place to keep its digits.
     char buffer[400];
     const int width = integer_digits + 4 + (seconds < 0.0 ? 1 : 0);
-    const int length = std::snprintf(buffer, sizeof buffer, "%0*.3f", width, seconds);
+    const int length = std::snprintf(buffer, sizeof buffer, "%0*.3f", width, tie_away_from_zero(seconds, 3));
     std::string text(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
     // A tiny negative value rounds to zero and is shown as zero.
     if (text.starts_with('-') && text.find_first_not_of("0.", 1) == std::string::npos) {

@@ -34,7 +34,9 @@ struct clipboard_sequence : clipboard_script {
     position_safety_group_list position_safety_groups;
 };
 
-struct clipboard_ellipse {
+// What a copied ellipse, image, rectangle and text keep alike: their box, tooltip, z order and
+// whether the user may move them.
+struct clipboard_boxed_item {
     double left = 0.0;
     double top = 0.0;
     double width = 0.0;
@@ -42,19 +44,17 @@ struct clipboard_ellipse {
     std::string tooltip_text;
     double z_order = 0.0;
     bool interaction_allowed = true;
+};
+
+struct clipboard_bordered_shape : clipboard_boxed_item {
     double border_thickness = 0.0;
     DataModels::colour border_colour;
     DataModels::colour background_colour;
 };
 
-struct clipboard_image {
-    double left = 0.0;
-    double top = 0.0;
-    double width = 0.0;
-    double height = 0.0;
-    std::string tooltip_text;
-    double z_order = 0.0;
-    bool interaction_allowed = true;
+struct clipboard_ellipse : clipboard_bordered_shape {};
+
+struct clipboard_image : clipboard_boxed_item {
     std::optional<std::filesystem::path> image_file;
 };
 
@@ -83,31 +83,14 @@ struct clipboard_position {
     position_safety_group_list position_safety_groups;
 };
 
-struct clipboard_rectangle {
-    double left = 0.0;
-    double top = 0.0;
-    double width = 0.0;
-    double height = 0.0;
-    std::string tooltip_text;
-    double z_order = 0.0;
-    bool interaction_allowed = true;
-    double border_thickness = 0.0;
+struct clipboard_rectangle : clipboard_bordered_shape {
     double top_left_radius = 0.0;
     double bottom_left_radius = 0.0;
     double top_right_radius = 0.0;
     double bottom_right_radius = 0.0;
-    DataModels::colour border_colour;
-    DataModels::colour background_colour;
 };
 
-struct clipboard_text {
-    double left = 0.0;
-    double top = 0.0;
-    double width = 0.0;
-    double height = 0.0;
-    std::string tooltip_text;
-    double z_order = 0.0;
-    bool interaction_allowed = true;
+struct clipboard_text : clipboard_boxed_item {
     std::string font_family;
     double font_size = 0.0;
     DataModels::colour font_colour;

@@ -6,26 +6,19 @@
 
 namespace Skorvan::PlacementSurface {
 
-ellipse_placement_item::ellipse_placement_item(placement_surface& surface) : placement_item(surface)
+ellipse_placement_item::ellipse_placement_item(placement_surface& surface) : bordered_placement_item(surface)
 {
     ellipse_->set_look({named_colours::white, named_colours::white, 0.0});
     canvas_->add_child(ellipse_);
     setup_ui_element(canvas_);
 }
 
-void ellipse_placement_item::activate(double left, double top, double width, double height, std::string tooltip_text,
-                                      double z_order, bool interaction, double border_thickness,
-                                      const DataModels::colour& border_colour,
-                                      const DataModels::colour& background_colour)
+void ellipse_placement_item::show_colours(argb fill, argb border)
 {
-    border_thickness_ = border_thickness;
-    border_colour_ = border_colour;
-    background_colour_ = background_colour;
     auto look = ellipse_->look();
-    look.fill = brush_of(background_colour_);
-    look.stroke = brush_of(border_colour_);
+    look.fill = fill;
+    look.stroke = border;
     ellipse_->set_look(look);
-    placement_item::activate(left, top, width, height, std::move(tooltip_text), z_order, interaction);
 }
 
 void ellipse_placement_item::redraw(double px_left, double px_top, double px_width, double px_height, double left,
@@ -37,7 +30,7 @@ void ellipse_placement_item::redraw(double px_left, double px_top, double px_wid
     ellipse_->set_position(inner.left, inner.top);
     ellipse_->set_size(std::trunc(inner.width), std::trunc(inner.height));
     auto look = ellipse_->look();
-    look.stroke_thickness = drawable_length(border_thickness_) / units_per_x;
+    look.stroke_thickness = drawable_length(get_border_thickness()) / units_per_x;
     ellipse_->set_look(look);
 }
 

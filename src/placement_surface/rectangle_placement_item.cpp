@@ -4,7 +4,7 @@
 
 namespace Skorvan::PlacementSurface {
 
-rectangle_placement_item::rectangle_placement_item(placement_surface& surface) : placement_item(surface)
+rectangle_placement_item::rectangle_placement_item(placement_surface& surface) : bordered_placement_item(surface)
 {
     rectangle_->set_look({named_colours::white, named_colours::white, {}, {}});
     setup_ui_element(rectangle_);
@@ -16,18 +16,20 @@ void rectangle_placement_item::activate(double left, double top, double width, d
                                         double bottom_right_radius, const DataModels::colour& border_colour,
                                         const DataModels::colour& background_colour)
 {
-    border_thickness_ = border_thickness;
     top_left_radius_ = top_left_radius;
     bottom_left_radius_ = bottom_left_radius;
     top_right_radius_ = top_right_radius;
     bottom_right_radius_ = bottom_right_radius;
-    border_colour_ = border_colour;
-    background_colour_ = background_colour;
+    bordered_placement_item::activate(left, top, width, height, std::move(tooltip_text), z_order, interaction,
+                                      border_thickness, border_colour, background_colour);
+}
+
+void rectangle_placement_item::show_colours(argb fill, argb border)
+{
     auto look = rectangle_->look();
-    look.fill = brush_of(background_colour_);
-    look.border = brush_of(border_colour_);
+    look.fill = fill;
+    look.border = border;
     rectangle_->set_look(look);
-    placement_item::activate(left, top, width, height, std::move(tooltip_text), z_order, interaction);
 }
 
 void rectangle_placement_item::redraw(double px_left, double px_top, double px_width, double px_height, double left,
@@ -37,8 +39,8 @@ void rectangle_placement_item::redraw(double px_left, double px_top, double px_w
         return;
     }
     placement_item::redraw(px_left, px_top, px_width, px_height, left, top, width, height, units_per_x, units_per_y);
-    const double across = drawable_length(border_thickness_) / units_per_x;
-    const double down = drawable_length(border_thickness_) / units_per_y;
+    const double across = drawable_length(get_border_thickness()) / units_per_x;
+    const double down = drawable_length(get_border_thickness()) / units_per_y;
     auto look = rectangle_->look();
     look.border_thickness = {across, down, across, down};
     look.radii = {drawable_length(top_left_radius_) / units_per_x, drawable_length(top_right_radius_) / units_per_x,

@@ -4,15 +4,14 @@
 // border is the item's content itself, so a rectangle cut by the view edge shows as a smaller,
 // complete rectangle with its border along that edge.
 
-#include "model/colour.h"
-#include "placement_surface/placement_item.h"
+#include "placement_surface/bordered_placement_item.h"
 
 #include <memory>
 #include <string>
 
 namespace Skorvan::PlacementSurface {
 
-class rectangle_placement_item final : public placement_item {
+class rectangle_placement_item final : public bordered_placement_item {
 public:
     static constexpr placement_item_type kind_type = placement_item_type_rectangle;
 
@@ -25,25 +24,20 @@ public:
     void redraw(double px_left, double px_top, double px_width, double px_height, double left, double top, double width,
                 double height, double units_per_x, double units_per_y) override;
 
-    double get_border_thickness() const { return border_thickness_; }
     double get_top_left_radius() const { return top_left_radius_; }
     double get_bottom_left_radius() const { return bottom_left_radius_; }
     double get_top_right_radius() const { return top_right_radius_; }
     double get_bottom_right_radius() const { return bottom_right_radius_; }
-    const DataModels::colour& get_border_colour() const { return border_colour_; }
-    const DataModels::colour& get_background_colour() const { return background_colour_; }
     const rectangle_shape& rectangle() const { return *rectangle_; }
 
 private:
     placement_item_type item_kind() const override { return kind_type; }
+    void show_colours(argb fill, argb border) override;
 
-    double border_thickness_ = 0.0;
     double top_left_radius_ = 0.0;
     double bottom_left_radius_ = 0.0;
     double top_right_radius_ = 0.0;
     double bottom_right_radius_ = 0.0;
-    DataModels::colour border_colour_;
-    DataModels::colour background_colour_;
     std::shared_ptr<rectangle_shape> rectangle_ = std::make_shared<rectangle_shape>();
 };
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace Skorvan::PlacementSurface {
 
@@ -206,54 +207,36 @@ bool copyable(const placement_item& item)
 std::any clipboard_record_of(const placement_item& item, double dx, double dy,
                              const position_safety_group_list& position_safety_groups)
 {
-    const double left = item.left_get() - dx;
-    const double top = item.top_get() - dy;
-    const double w = item.width_get();
-    const double h = item.height_get();
-    const std::string& tip = item.tooltip_text_get();
-    const double z = item.z_order_get();
-    const bool ia = item.interaction_allowed();
+    const clipboard_boxed_item boxed{item.left_get() - dx, item.top_get() - dy, item.width_get(),
+                                     item.height_get(),    item.tooltip_text_get(), item.z_order_get(),
+                                     item.interaction_allowed()};
+    const auto bordered = [&boxed](const bordered_placement_item& shape) {
+        return clipboard_bordered_shape{boxed, shape.get_border_thickness(), shape.get_border_colour(),
+                                        shape.get_background_colour()};
+    };
     if (const auto* e = as_kind<ellipse_placement_item>(item)) {
-        return clipboard_ellipse{left, top, w, h, tip, z, ia, e->get_border_thickness(), e->get_border_colour(),
-                                 e->get_background_colour()};
+        return clipboard_ellipse{bordered(*e)};
     }
     if (const auto* i = as_kind<image_placement_item>(item)) {
-        return clipboard_image{left, top, w, h, tip, z, ia, i->get_image_file()};
+        return clipboard_image{boxed, i->get_image_file()};
     }
     if (const auto* l = as_kind<line_placement_item>(item)) {
         return clipboard_line{l->get_x1() - dx,       l->get_y1() - dy,          l->get_x2() - dx,
-                              l->get_y2() - dy,       tip,                       z,
-                              ia,                     l->get_line_colour(),      l->get_stroke_style_id(),
+                              l->get_y2() - dy,       boxed.tooltip_text,        boxed.z_order,
+                              boxed.interaction_allowed, l->get_line_colour(),   l->get_stroke_style_id(),
                               l->get_stroke_thickness()};
     }
     if (const auto* p = as_kind<position_placement_item>(item)) {
-        return clipboard_position{left, top, w, h, ia, p->position_get(), p->get_marker_colour(),
-                                  p->get_show_position_name(), position_safety_groups};
+        return clipboard_position{boxed.left, boxed.top, boxed.width, boxed.height, boxed.interaction_allowed,
+                                  p->position_get(), p->get_marker_colour(), p->get_show_position_name(),
+                                  position_safety_groups};
     }
     if (const auto* r = as_kind<rectangle_placement_item>(item)) {
-        return clipboard_rectangle{left,
-                                   top,
-                                   w,
-                                   h,
-                                   tip,
-                                   z,
-                                   ia,
-                                   r->get_border_thickness(),
-                                   r->get_top_left_radius(),
-                                   r->get_bottom_left_radius(),
-                                   r->get_top_right_radius(),
-                                   r->get_bottom_right_radius(),
-                                   r->get_border_colour(),
-                                   r->get_background_colour()};
+        return clipboard_rectangle{bordered(*r), r->get_top_left_radius(), r->get_bottom_left_radius(),
+                                   r->get_top_right_radius(), r->get_bottom_right_radius()};
     }
     const auto& t = static_cast<const text_placement_item&>(item);
-    return clipboard_text{left,
-                          top,
-                          w,
-                          h,
-                          tip,
-                          z,
-                          ia,
+    return clipboard_text{boxed,
                           t.get_font_family(),
                           t.get_font_size(),
                           t.get_font_colour(),
@@ -263,6 +246,18 @@ std::any clipboard_record_of(const placement_item& item, double dx, double dy,
                           t.get_text_alignment(),
                           t.get_text_wrapping(),
                           t.get_text()};
+}
+
+// A new item of the record's kind at `at` plus the record's place, activated with the boxed
+// values and then the kind's own.
+template <class Item, class... Own>
+std::shared_ptr<placement_item> pasted(placement_surface& surface, const clipboard_boxed_item& record, point at,
+                                       Own&&... own)
+{
+    auto item = shown_item<Item>(surface);
+    item->activate(at.x + record.left, at.y + record.top, record.width, record.height, record.tooltip_text,
+                   record.z_order, record.interaction_allowed, std::forward<Own>(own)...);
+    return item;
 }
 
 }  // namespace
@@ -290,16 +285,11 @@ std::shared_ptr<placement_item> paste_site_plan_record(placement_surface& surfac
                                                        point at, picture_reader& pictures)
 {
     if (const auto* e = std::any_cast<clipboard_ellipse>(&record)) {
-        auto item = shown_item<ellipse_placement_item>(surface);
-        item->activate(at.x + e->left, at.y + e->top, e->width, e->height, e->tooltip_text, e->z_order,
-                       e->interaction_allowed, e->border_thickness, e->border_colour, e->background_colour);
-        return item;
+        return pasted<ellipse_placement_item>(surface, *e, at, e->border_thickness, e->border_colour,
+                                              e->background_colour);
     }
     if (const auto* i = std::any_cast<clipboard_image>(&record)) {
-        auto item = shown_item<image_placement_item>(surface);
-        item->activate(at.x + i->left, at.y + i->top, i->width, i->height, i->tooltip_text, i->z_order,
-                       i->interaction_allowed, i->image_file, pictures);
-        return item;
+        return pasted<image_placement_item>(surface, *i, at, i->image_file, pictures);
     }
     if (const auto* l = std::any_cast<clipboard_line>(&record)) {
         auto item = shown_item<line_placement_item>(surface);
@@ -308,18 +298,14 @@ std::shared_ptr<placement_item> paste_site_plan_record(placement_surface& surfac
         return item;
     }
     if (const auto* r = std::any_cast<clipboard_rectangle>(&record)) {
-        auto item = shown_item<rectangle_placement_item>(surface);
-        item->activate(at.x + r->left, at.y + r->top, r->width, r->height, r->tooltip_text, r->z_order,
-                       r->interaction_allowed, r->border_thickness, r->top_left_radius, r->bottom_left_radius,
-                       r->top_right_radius, r->bottom_right_radius, r->border_colour, r->background_colour);
-        return item;
+        return pasted<rectangle_placement_item>(surface, *r, at, r->border_thickness, r->top_left_radius,
+                                                r->bottom_left_radius, r->top_right_radius, r->bottom_right_radius,
+                                                r->border_colour, r->background_colour);
     }
     if (const auto* t = std::any_cast<clipboard_text>(&record)) {
-        auto item = shown_item<text_placement_item>(surface);
-        item->activate(at.x + t->left, at.y + t->top, t->width, t->height, t->tooltip_text, t->z_order,
-                       t->interaction_allowed, t->font_family, t->font_size, t->font_colour, t->font_weight,
-                       t->font_style, t->text_decoration, t->text_alignment, t->text_wrapping, t->text);
-        return item;
+        return pasted<text_placement_item>(surface, *t, at, t->font_family, t->font_size, t->font_colour,
+                                           t->font_weight, t->font_style, t->text_decoration, t->text_alignment,
+                                           t->text_wrapping, t->text);
     }
     return nullptr;
 }

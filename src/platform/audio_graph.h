@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,8 +57,17 @@ public:
     // Playback speed: 1.0 plays at the format's rate, 1.01 one percent faster.
     virtual void set_playback_speed_factor(double factor) = 0;
 
-    // Drops every queued frame without announcing it.
+    // Drops every queued frame without announcing it, and counts what is heard from zero again.
     virtual void reset() = 0;
+
+    // Input frames queued since the last reset() that the listener has heard by now: what the
+    // output has taken, less what it still holds (its buffer and the latency the sound server
+    // reports for the device). A part frame at speeds other than 1.
+    virtual double heard_frames() const = 0;
+
+    // Passes over the next `frames` input frames the output has not taken yet, as if played (each
+    // queued frame passed over counts as completed): a late start catches up without a restart.
+    virtual void skip_frames(std::size_t frames) = 0;
 
     // Called on the graph's own thread each time a queued frame has been played out. Once this
     // returns with another handler (or none), the previous handler is never called again.

@@ -27,6 +27,24 @@ void audio_speed_resampler::reset()
     queue_.clear();
     position_ = 0;
     fraction_ = 0.0;
+    consumed_ = 0;
+    finished_skipped_ = 0;
+}
+
+void audio_speed_resampler::skip(std::size_t frames)
+{
+    for (std::size_t i = 0; i < frames; ++i) {
+        while (!queue_.empty() && queue_.front().size() < channels_) {
+            queue_.pop_front();
+            ++finished_skipped_;
+        }
+        if (queue_.empty()) {
+            return;
+        }
+        if (advance()) {
+            ++finished_skipped_;
+        }
+    }
 }
 
 void audio_speed_resampler::set_speed(double speed) { speed_ = speed > 0.0 ? speed : 0.0; }
@@ -46,6 +64,7 @@ const std::int16_t* audio_speed_resampler::input_frame(std::size_t ahead) const
 
 bool audio_speed_resampler::advance()
 {
+    ++consumed_;
     ++position_;
     if (position_ < queue_.front().size() / channels_) {
         return false;
@@ -57,7 +76,7 @@ bool audio_speed_resampler::advance()
 
 std::size_t audio_speed_resampler::render(std::span<float> out)
 {
-    std::size_t finished = 0;
+    std::size_t finished = std::exchange(finished_skipped_, 0);
     const std::size_t frames = out.size() / channels_;
     for (std::size_t f = 0; f < frames; ++f) {
         // Frames too short to hold one input frame finish at once.

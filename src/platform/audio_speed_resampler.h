@@ -17,8 +17,11 @@ public:
     explicit audio_speed_resampler(std::int32_t channels);
 
     void add_frame(audio_frame frame);
-    // Forgets every queued frame and the position inside the current one.
+    // Forgets every queued frame, the position inside the current one and the frames consumed.
     void reset();
+    // Passes over the next `frames` queued input frames; a queued frame passed to its end counts
+    // as finished at the next render.
+    void skip(std::size_t frames);
     // 1.0 plays the input as it is; values below 0 count as 0 (the output holds still).
     void set_speed(double speed);
 
@@ -27,6 +30,8 @@ public:
     std::size_t render(std::span<float> out);
 
     std::size_t queued_frames() const { return queue_.size(); }
+    // Input frames played or passed over since the last reset, with the part of the next one.
+    double consumed_frames() const { return static_cast<double>(consumed_) + fraction_; }
 
 private:
     // Input frame `ahead` frames after the current position, or null past the queue's end.
@@ -39,6 +44,8 @@ private:
     std::size_t position_ = 0;  // input frame inside queue_.front()
     double fraction_ = 0.0;     // between position_ and the next input frame
     double speed_ = 1.0;
+    std::size_t consumed_ = 0;         // input frames advanced over since the last reset
+    std::size_t finished_skipped_ = 0;  // queued frames skip() finished, told at the next render
 };
 
 }  // namespace Skorvan

@@ -59,6 +59,9 @@ public:
     virtual void append_page(std::shared_ptr<print_page> page) = 0;
     // Removes every sheet, calling unloaded() on each as it goes.
     virtual void remove_all_pages() = 0;
+    // Lays out one sheet the canvas holds, so its elements have their sizes before the host fills
+    // it; the sheets already laid out are left as they are.
+    virtual void lay_out_page(print_page& page) = 0;
     // Invalidates the measure of the canvas and runs a complete layout pass over its sheets.
     virtual void update_layout() = 0;
 };

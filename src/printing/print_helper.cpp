@@ -186,7 +186,8 @@ bool print_helper::build_pages(const print_page_description& description)
             page->set_size(page_width, page_height);
             body_grid->set_size(printable_width, printable_height);
             printing_canvas_.append_page(page);
-            printing_canvas_.update_layout();
+            // Only the new page: the pages before it are filled and keep their layout.
+            printing_canvas_.lay_out_page(*page);
             helper_interface_.print_helper_populate_page(*this, print_id, *page, printable_width, printable_height,
                                                          description, previous);
             print_preview_pages_.push_back(page);

@@ -26,6 +26,19 @@ constexpr std::array<std::pair<settings_text_box, settings_error_mark>, 6> adjus
 }};
 enum adjustment_index : std::size_t { top, left, label_width, label_height, row, column };
 
+// The captions of the six boxes, in the order they are read.
+constexpr std::array<std::string_view, 6> adjustment_captions{
+    settings_page_texts::top_caption,          settings_page_texts::left_caption,
+    settings_page_texts::label_width_caption,  settings_page_texts::label_height_caption,
+    settings_page_texts::row_caption,          settings_page_texts::column_caption,
+};
+
+std::array<double, 6> stored_adjustments(const label_settings& settings)
+{
+    return {settings.top_adj_mm(),          settings.left_adj_mm(), settings.label_width_adj_mm(),
+            settings.label_height_adj_mm(), settings.row_adj_mm(),  settings.column_adj_mm()};
+}
+
 constexpr std::array<settings_error_mark, 9> all_marks{
     settings_error_mark::label_type,          settings_error_mark::top_adjust,   settings_error_mark::left_adjust,
     settings_error_mark::label_width_adjust,  settings_error_mark::label_height_adjust,
@@ -88,6 +101,7 @@ AppSettingsPage::AppSettingsPage(debug_log& dbg_log, DataModels::calibration_act
             }
         });
     clear_errors();
+    view_.set_log_viewers_visible(false);
 }
 
 AppSettingsPage::~AppSettingsPage()
@@ -148,6 +162,7 @@ void AppSettingsPage::clear_errors()
     for (const settings_error_mark mark : all_marks) {
         view_.set_mark_visible(mark, false);
     }
+    view_.set_message({}, message_done_argb);
 }
 
 void AppSettingsPage::label_settings_grid_selection_changed(std::optional<std::size_t> row)
@@ -160,13 +175,15 @@ void AppSettingsPage::label_settings_grid_selection_changed(std::optional<std::s
     clear_errors();
     label_type_text_ = selected_->label_type();
     view_.set_label_type_text(label_type_text_);
-    using DataModels::general_number_text;
-    view_.set_box_text(settings_text_box::top_adjust, general_number_text(selected_->top_adj_mm()));
-    view_.set_box_text(settings_text_box::left_adjust, general_number_text(selected_->left_adj_mm()));
-    view_.set_box_text(settings_text_box::label_height_adjust, general_number_text(selected_->label_height_adj_mm()));
-    view_.set_box_text(settings_text_box::label_width_adjust, general_number_text(selected_->label_width_adj_mm()));
-    view_.set_box_text(settings_text_box::row_adjust, general_number_text(selected_->row_adj_mm()));
-    view_.set_box_text(settings_text_box::column_adjust, general_number_text(selected_->column_adj_mm()));
+    show_adjustments(*selected_);
+}
+
+void AppSettingsPage::show_adjustments(const label_settings& settings)
+{
+    const auto values = stored_adjustments(settings);
+    for (std::size_t i = 0; i < adjustment_boxes.size(); ++i) {
+        view_.set_box_text(adjustment_boxes[i].first, DataModels::general_number_text(values[i]));
+    }
 }
 
 // The code is neither logged nor kept: the box shows "ACTIVATED" in its place.
@@ -221,9 +238,32 @@ void AppSettingsPage::save_label_pressed()
     if (!values) {
         return;
     }
-    if (const auto settings = app_settings.find_label_settings(label_type_text_)) {
-        store_adjustments(*settings, *values);
+    const auto settings = app_settings.find_label_settings(label_type_text_);
+    if (!settings) {
+        return;
     }
+    store_adjustments(*settings, *values);
+    // The boxes show what was stored, not what was typed: a value beyond the range was limited.
+    show_adjustments(*settings);
+    show_done(stored_text(*settings, *values));
+}
+
+std::string AppSettingsPage::stored_text(const label_settings& settings, const std::array<double, 6>& typed)
+{
+    const auto stored = stored_adjustments(settings);
+    std::string limited;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] != typed[i]) {
+            limited += (limited.empty() ? "" : ", ") + std::string(adjustment_captions[i]) + " to " +
+                       DataModels::general_number_text(stored[i]);
+        }
+    }
+    std::string text = "Adjustments of " + settings.label_type() + " stored";
+    if (!limited.empty()) {
+        text += "; limited to the range " + DataModels::general_number_text(label_settings::min_adjustment_mm) + " to " +
+                DataModels::general_number_text(label_settings::max_adjustment_mm) + " mm: " + limited;
+    }
+    return text + ". Save settings writes them to the file.";
 }
 
 callback_awaiter<content_dialog_result> AppSettingsPage::show_dismiss(std::string title, std::string content)

@@ -78,6 +78,9 @@ public:
     static constexpr std::string_view activated_text = "ACTIVATED";
     static constexpr std::string_view test_print_job_title = "Skorvan Firing unit test labels";
     static constexpr int fsk_frames_per_second = 48000;
+    // The colours of the page's message line.
+    static constexpr std::uint32_t message_done_argb = 0xFF006400;   // dark green
+    static constexpr std::uint32_t message_failed_argb = 0xFFC50F1F; // red
     static constexpr double fsk_min_duration_s = 1.0;
 
     // The grid's columns, in their order: the sheet type and its six adjustments.
@@ -150,11 +153,17 @@ private:
     enum class fsk_track_result { written, generation_failed, write_failed };
 
     void show_mark(settings_error_mark mark) { view_.set_mark_visible(mark, true); }
+    void show_done(const std::string& text) { view_.set_message(text, message_done_argb); }
+    void show_failed(const std::string& text) { view_.set_message(text, message_failed_argb); }
+    // The six boxes show the adjustments of `settings`.
+    void show_adjustments(const DataModels::label_settings& settings);
     bool take_access_code();
     // The window can print and the application has the pipeline and sheets of a test print.
     bool printing_supported() const;
     std::optional<std::array<double, 6>> read_adjustments();
     void store_adjustments(DataModels::label_settings& settings, const std::array<double, 6>& values);
+    // What the message line says after a store: which values were limited to the allowed range.
+    static std::string stored_text(const DataModels::label_settings& settings, const std::array<double, 6>& typed);
     callback_awaiter<content_dialog_result> show_dismiss(std::string title, std::string content);
     completion<fsk_track_result> write_fsk_track(std::uint16_t ff_id, double duration_s, std::filesystem::path file);
     void add_log_viewer(unit_log_content content);

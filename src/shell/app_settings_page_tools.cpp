@@ -7,6 +7,7 @@
 #include "audio/wavefile.h"
 #include "audio/wavefile_channel.h"
 #include "model/application_settings_utils.h"
+#include "model/data_file.h"
 #include "model/number_parser.h"
 
 #include <cmath>
@@ -56,13 +57,22 @@ std::optional<double> read_fsk_duration(std::string_view text)
     return value;
 }
 
+std::string path_text(const std::filesystem::path& file)
+{
+    return file.string();
+}
+
 }  // namespace
 
 completion<void> AppSettingsPage::save_settings_pressed()
 {
+    const std::filesystem::path file = data_file::local_folder() / application_settings_utils::local_file_name;
     if (application_settings_utils::save_application_settings(app_settings) < 0) {
+        show_failed("Settings not saved: " + path_text(file) + " could not be written; the file keeps what it held.");
         co_await show_dismiss("Save error", "Unable to save the application settings.");
+        co_return;
     }
+    show_done("Settings saved to " + path_text(file) + ".");
 }
 
 completion<void> AppSettingsPage::export_app_settings_pressed()
@@ -77,8 +87,10 @@ completion<void> AppSettingsPage::export_app_settings_pressed()
         co_return;
     }
     if (application_settings_utils::export_application_settings_file(app_settings, *file) < 0) {
+        show_failed("Settings not exported: " + path_text(*file) + " could not be written.");
         co_await show_dismiss("Export error", "Unable to export the application settings.");
     } else {
+        show_done("Settings exported to " + path_text(*file) + ".");
         co_await show_dismiss("Export", "Export success.");
     }
 }
@@ -139,6 +151,7 @@ void AppSettingsPage::add_log_viewer(unit_log_content content)
     item.icon_font_family = std::string(settings_icon_font);
     item.icon_glyph = log_viewer_item_glyph;
     view_.insert_nav_item(view_.nav_view().items().size(), std::move(item), navigation_page{viewer.page.get(), viewer.widget});
+    view_.set_log_viewers_visible(true);
     std::erase_if(viewer_work_, [](const completion<void>& work) { return work.ready(); });
     viewer_work_.push_back(viewer.page->background_work_ended());
     viewers_.push_back(std::move(viewer.page));
@@ -164,6 +177,7 @@ void AppSettingsPage::unit_log_view_page_close(unit_log_view_page& page)
     if (const auto index = view_.nav_view().index_of(&page)) {
         view_.remove_nav_item(*index);
     }
+    view_.set_log_viewers_visible(!viewers_.empty());
     if (shown) {
         page.becomes_inactive();
     }
@@ -249,10 +263,18 @@ completion<void> AppSettingsPage::generate_fsk_pressed()
         co_return;
     }
     generation_ended();
-    if (result == fsk_track_result::generation_failed) {
+    switch (result) {
+    case fsk_track_result::written:
+        show_done("FSK track of fire file id " + std::to_string(*ff_id) + " written to " + path_text(*file) + ".");
+        break;
+    case fsk_track_result::generation_failed:
+        show_failed("FSK track not written: the timecode could not be generated.");
         co_await show_dismiss("Timecode error.", "Time code could not be generated");
-    } else if (result == fsk_track_result::write_failed) {
+        break;
+    case fsk_track_result::write_failed:
+        show_failed("FSK track not written: " + path_text(*file) + " could not be written.");
         co_await show_dismiss("File save error.", "File could not be saved");
+        break;
     }
 }
 

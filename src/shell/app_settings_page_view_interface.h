@@ -3,6 +3,7 @@
 #include "platform/navigation_host.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,11 @@ public:
     virtual void set_test_print_visible(bool visible) = 0;
     // The progress ring "timecode_file_save_progress".
     virtual void set_timecode_progress_active(bool active) = 0;
+    // The line "settings_message_text_block" that tells how the last store or save ended, in a
+    // colour; an empty text hides it.
+    virtual void set_message(const std::string& text, std::uint32_t argb) = 0;
+    // The inner navigation view takes room only while it holds a log viewer.
+    virtual void set_log_viewers_visible(bool visible) = 0;
 
     // The inner navigation view "nav_view", which holds the open log viewers.
     virtual navigation_host& nav_view() = 0;

@@ -65,6 +65,8 @@ void MainPage::page_loaded()
 
     build_top_pages();
     view_.set_navigation_enabled(true);
+    // A window with an empty content area would leave a new user guessing what to do.
+    view_.select_nav_item(0);
 }
 
 template <class Build>

@@ -71,8 +71,8 @@ public:
     MainPage& operator=(const MainPage&) = delete;
 
     // Reads the four default files in order (each missing or unreadable one gives its built-in
-    // defaults) and then builds the five top pages once each. Throws page_load_error when a page
-    // cannot be built.
+    // defaults), builds the five top pages once each and shows the first item's page. Throws
+    // page_load_error when a page cannot be built.
     void page_loaded();
 
     // The user chose the navigation item with this text.

@@ -21,6 +21,9 @@ public:
     // Where the view sends the user's choice of an item.
     virtual void set_selection_handler(selection_handler handler) = 0;
     virtual void set_navigation_enabled(bool enabled) = 0;
+    // Selects the item as the user would, so the list shows it chosen; the choice then reaches the
+    // selection handler.
+    virtual void select_nav_item(std::size_t index) = 0;
 };
 
 }  // namespace Skorvan

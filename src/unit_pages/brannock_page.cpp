@@ -2,6 +2,7 @@
 
 #include "devices/interface_unit_password.h"
 #include "model/number_formatter.h"
+#include "unit_pages/calibration_text.h"
 #include "unit_pages/secret_buffer.h"
 #include "unit_pages/unit_page_controls.h"
 #include "unit_pages/wireless_key_file.h"
@@ -111,7 +112,7 @@ void brannock_page::show_extension_state()
         text += " / Extension Power OFF";
         break;
     case 1:
-        text += " / Extension Power OK (" + volts_text(unit_->ext_boost_ext_power_volts()) + "V)";
+        text += " / Extension Power OK (" + volts_reading_text(unit_->ext_boost_ext_power_volts()) + ")";
         break;
     case 2:
         text += " / Extension Power TOO LOW - CONNECTED DEVICE OR CABLE IS CAUSING OVERLOAD";
@@ -127,7 +128,7 @@ void brannock_page::show_extension_state()
 
 void brannock_page::show_supply_state()
 {
-    const std::string volts = " (" + volts_text(unit_->power_supply_volts()) + ")";
+    const std::string volts = " (" + volts_reading_text(unit_->power_supply_volts()) + ")";
     switch (unit_->power_supply_state()) {
     case 1:
         view().set_text(controls::power_supply_text_block, "CIU Supply Power OK" + volts, dark_green);
@@ -211,7 +212,7 @@ completion<void> brannock_page::send_key(std::vector<std::uint8_t> key)
         co_return;
     }
     if (updated) {
-        show_message("Key updated", "Key has successfully update, the radio will now be restarted.", "Done");
+        show_message("Key updated", "The key has been updated; the radio will now be restarted.", "Done");
     } else {
         show_message("Key failed to update", "Unable to set the new key, please try again.");
     }
@@ -238,7 +239,7 @@ completion<void> brannock_page::save_security_key_pressed()
     const bool written = wireless_key_file::write(*file, *key);
     wipe_secret(*key);
     if (written) {
-        show_message("Key saved", "Key has successfully saved to the file.", "Done");
+        show_message("Key saved", "The key has been saved to the file.", "Done");
     } else {
         show_message("File write error", "Unable to write the key to the file, please try another file or location.");
     }

@@ -112,4 +112,6 @@ parsed_field<std::uint32_t> parse_calibration_serial(std::string_view text)
 
 std::string calibration_double_text(double value) { return DataModels::general_number_text(value); }
 
+std::string volts_reading_text(double volts) { return DataModels::general_number_text(volts) + " V"; }
+
 }  // namespace Skorvan

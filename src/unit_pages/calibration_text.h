@@ -24,5 +24,7 @@ parsed_field<std::uint32_t> parse_calibration_serial(std::string_view text);
 
 // The default decimal text of a double, as the fields and read-outs show it.
 std::string calibration_double_text(double value);
+// A voltage read from a unit, with its unit: "12.6 V".
+std::string volts_reading_text(double volts);
 
 }  // namespace Skorvan

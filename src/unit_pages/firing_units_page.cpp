@@ -120,6 +120,8 @@ void FiringUnitsPage::fu_scan_new_pressed()
     cancellation_source = std::stop_source();
     view_.set_scan_stop_enabled(true);
     scanning_ = true;
+    scan_probed_ = 0;
+    scan_total_ = addresses.size();
     run_scan(relay_, dbg_log, firing_unit_mux, std::move(addresses), cancellation_source.get_token(), services_.dispatcher);
 }
 
@@ -170,12 +172,18 @@ std::optional<std::size_t> FiringUnitsPage::page_of_address(std::uint16_t unit_a
     return std::nullopt;
 }
 
+// A full scan takes minutes: the text says how far it has come, and the total shows from the
+// first probe, so a scan that has found nothing yet says so.
 void FiringUnitsPage::current_unit_scanning(std::uint16_t unit_address)
 {
-    view_.set_progress_text(scanning_text + std::to_string(unit_address + 1));
-    if (!firing_units.empty()) {
-        view_.set_total_text(total_found_text + std::to_string(firing_units.size()));
-    }
+    ++scan_probed_;
+    view_.set_progress_text(scan_progress_text(unit_address, scan_probed_, scan_total_));
+    view_.set_total_text(total_found_text + std::to_string(firing_units.size()));
+}
+
+std::string FiringUnitsPage::scan_progress_text(std::uint16_t unit_address, std::size_t probed, std::size_t total)
+{
+    return scanning_text + std::to_string(unit_address + 1) + " - " + std::to_string(probed) + " of " + std::to_string(total);
 }
 
 void FiringUnitsPage::new_unit_detected(const comms_constants::comms_status& status)

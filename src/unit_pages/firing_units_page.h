@@ -51,6 +51,9 @@ public:
     void current_unit_scanning(std::uint16_t unit_address) override;
     void new_unit_detected(const comms_constants::comms_status& status) override;
 
+    // "Scanning UA: 5 - 5 of 256": the address shown from 1, and the probes of this scan.
+    static std::string scan_progress_text(std::uint16_t unit_address, std::size_t probed, std::size_t total);
+
     // The user's acts.
     void fu_scan_new_pressed();
     void fu_scan_stop_pressed();
@@ -78,6 +81,9 @@ private:
     // Of the last scan started.
     std::stop_source cancellation_source;
     bool scanning_ = false;
+    // Of the scan running: the addresses probed so far and the addresses it probes.
+    std::size_t scan_probed_ = 0;
+    std::size_t scan_total_ = 0;
     device_page_list<DataModels::firing_unit_page_interface> pages_;
     // The scan in flight reports through this; it lets go of the page when the page goes.
     std::shared_ptr<scan_relay> relay_;

@@ -52,6 +52,8 @@ std::string text_of(const std::array<result_text, N>& table, std::int32_t result
     return unknown_result_text;
 }
 
+constexpr std::uint32_t failure_argb = 0xFFC50F1F;
+
 void show_result(content_dialog_service& dialogs, std::string title, std::string text)
 {
     dialogs.show({std::move(title), std::move(text), "", "", "Dismiss"}, {});
@@ -69,8 +71,12 @@ interface_unit_password_panel::interface_unit_password_panel(unit_page_view_inte
       page_alive_(std::move(page_alive)),
       first_supporting_firmware_(first_supporting_firmware),
       set_password_(std::move(set_password)),
-      set_arm_unlock_(std::move(set_arm_unlock))
+      set_arm_unlock_(std::move(set_arm_unlock)),
+      password_flyout_{controls::password_set_flyout, controls::password_set_result, "Set password"},
+      arm_unlock_flyout_{controls::arm_unlock_set_flyout, controls::arm_unlock_result, "ARM Lock/Unlock"}
 {
+    view_.set_text(controls::password_set_result, "");
+    view_.set_text(controls::arm_unlock_result, "");
     view_.set_text(controls::password_set, "****");
     view_.set_glyphs(controls::arm_unlock_set, unit_page_look::glyph_font, unit_page_look::glyphs(U'\uE72E', U'\uE785'));
     view_.set_visible(controls::password_set, false);
@@ -104,8 +110,10 @@ bool interface_unit_password_panel::handle(std::string_view control)
         view_.set_revealed(controls::arm_unlock_password, view_.is_checked(control));
     } else if (control == controls::password_set_flyout) {
         clear_password_fields();
+        flyout_closed(password_flyout_);
     } else if (control == controls::arm_unlock_set_flyout) {
         clear_arm_unlock_fields();
+        flyout_closed(arm_unlock_flyout_);
     } else {
         return false;
     }
@@ -128,6 +136,28 @@ void interface_unit_password_panel::clear_password_fields()
 
 void interface_unit_password_panel::clear_arm_unlock_fields() { view_.set_text(controls::arm_unlock_password, ""); }
 
+void interface_unit_password_panel::flyout_closed(flyout_state& state)
+{
+    ++state.closings;
+    view_.set_text(state.result_line, "");
+}
+
+void interface_unit_password_panel::show_answer(const flyout_state& state, std::uint64_t closings_at_send, bool accepted,
+                                                const std::string& text)
+{
+    const bool still_open = state.closings == closings_at_send;
+    if (accepted || !still_open) {
+        show_result(dialogs_, state.dialog_title, text);
+    }
+    if (!accepted && still_open) {
+        view_.set_text(state.result_line, text, failure_argb);
+        return;
+    }
+    if (accepted && still_open) {
+        view_.close_flyout(state.flyout);
+    }
+}
+
 completion<void> interface_unit_password_panel::password_set_clicked()
 {
     const std::shared_ptr<const bool> page_alive = page_alive_;
@@ -139,21 +169,23 @@ completion<void> interface_unit_password_panel::password_set_clicked()
     if (!retyped_alike) {
         wipe_secret(existing);
         wipe_secret(replacement);
-        show_result(dialogs_, "Password entry", "Mismatch on new password");
+        view_.set_text(controls::password_set_result, "Mismatch on new password", failure_argb);
         co_return;
     }
+    view_.set_text(controls::password_set_result, "");
+    const std::uint64_t closings = password_flyout_.closings;
     auto pending = set_password_(existing, replacement);
     wipe_secret(existing);
     wipe_secret(replacement);
-    clear_password_fields();
     const std::int32_t result = co_await pending.resume_on(dispatcher_);
     if (!*page_alive) {
         co_return;
     }
-    show_result(dialogs_, "Set password", password_set_text(result));
-    if (result == interface_unit_password::accepted) {
-        view_.close_flyout(controls::password_set_flyout);
+    const bool accepted = result == interface_unit_password::accepted;
+    if (accepted) {
+        clear_password_fields();
     }
+    show_answer(password_flyout_, closings, accepted, password_set_text(result));
 }
 
 completion<void> interface_unit_password_panel::arm_unlock_commit_clicked()
@@ -163,17 +195,19 @@ completion<void> interface_unit_password_panel::arm_unlock_commit_clicked()
     const comms_arm_unlocked_settings setting =
         view_.is_checked(controls::arm_unlock_unlocked) ? ARM_UNLOCKED_UNLOCKED_PERSISTENT : ARM_UNLOCKED_LOCKED;
     std::string password = view_.field_text(controls::arm_unlock_password);
+    view_.set_text(controls::arm_unlock_result, "");
+    const std::uint64_t closings = arm_unlock_flyout_.closings;
     auto pending = set_arm_unlock_(password, setting);
     wipe_secret(password);
-    clear_arm_unlock_fields();
     const std::int32_t result = co_await pending.resume_on(dispatcher_);
     if (!*page_alive) {
         co_return;
     }
-    show_result(dialogs_, "ARM Lock/Unlock", arm_unlock_text(result));
-    if (result == interface_unit_password::accepted) {
-        view_.close_flyout(controls::arm_unlock_set_flyout);
+    const bool accepted = result == interface_unit_password::accepted;
+    if (accepted) {
+        clear_arm_unlock_fields();
     }
+    show_answer(arm_unlock_flyout_, closings, accepted, arm_unlock_text(result));
 }
 
 }  // namespace Skorvan

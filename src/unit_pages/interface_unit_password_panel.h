@@ -2,8 +2,11 @@
 
 // The password and arm-lock flyouts of both interface-unit pages: the user sets the unit's
 // password, or locks or unlocks its arming with the password. The buttons are shown only from the
-// unit model's first firmware with these commands. Fields are cleared after each command sent and
-// whenever a flyout closes; passwords are never logged, and the panel wipes its copies.
+// unit model's first firmware with these commands. A command that fails says why inside its
+// flyout, which stays open with what was typed, so a mistyped password is put right, not typed
+// again; one that succeeds closes its flyout and says so in a dialog (as does a failure whose
+// flyout was closed meanwhile). Fields are cleared whenever a flyout closes; passwords are never
+// logged, and the panel wipes its copies.
 
 #include "devices/comms_constants.h"
 #include "platform/completion.h"
@@ -39,10 +42,22 @@ public:
     static std::string arm_unlock_text(std::int32_t result);
 
 private:
+    // A flyout and what the panel knows of it.
+    struct flyout_state {
+        std::string_view flyout;
+        std::string_view result_line;
+        const char* dialog_title;
+        // Counts the flyout's closings, so an answer knows whether its flyout is still open.
+        std::uint64_t closings = 0;
+    };
+
     completion<void> password_set_clicked();
     completion<void> arm_unlock_commit_clicked();
     void clear_password_fields();
     void clear_arm_unlock_fields();
+    void flyout_closed(flyout_state& state);
+    // The unit's answer to a command sent while the flyout had closed `closings_at_send` times.
+    void show_answer(const flyout_state& state, std::uint64_t closings_at_send, bool accepted, const std::string& text);
 
     unit_page_view_interface& view_;
     content_dialog_service& dialogs_;
@@ -52,6 +67,8 @@ private:
     const password_setter set_password_;
     const arm_unlock_setter set_arm_unlock_;
     bool buttons_shown_ = false;
+    flyout_state password_flyout_;
+    flyout_state arm_unlock_flyout_;
 };
 
 }  // namespace Skorvan

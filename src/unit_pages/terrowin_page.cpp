@@ -1,7 +1,9 @@
 #include "unit_pages/terrowin_page.h"
 
 #include "firing/timecode_quality.h"
+#include "model/decimal_rounding.h"
 #include "model/number_formatter.h"
+#include "unit_pages/calibration_text.h"
 #include "unit_pages/unit_page_controls.h"
 
 #include <array>
@@ -58,7 +60,7 @@ terrowin_page::terrowin_page(const unit_page_context& context, std::shared_ptr<D
 std::string terrowin_page::frame_rate_text(double frame_rate)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%05.2f", frame_rate);
+    std::snprintf(text, sizeof text, "%05.2f", DataModels::tie_away_from_zero(frame_rate, 2));
     std::string shown(text);
     const std::string separator = DataModels::number_formatter::current().decimal_separator();
     if (const auto point = shown.find('.'); point != std::string::npos) {
@@ -91,7 +93,7 @@ void terrowin_page::refresh_after_poll()
 
 void terrowin_page::show_supply_state()
 {
-    const std::string volts = " (" + number_text(unit_->power_supply_volts()) + ")";
+    const std::string volts = " (" + volts_reading_text(unit_->power_supply_volts()) + ")";
     switch (unit_->power_supply_state()) {
     case 1:
         view().set_text(controls::power_supply_text_block, "Supply Power OK" + volts, dark_green);

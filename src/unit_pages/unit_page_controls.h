@@ -39,6 +39,8 @@ inline constexpr std::string_view new_password = "new_password";
 inline constexpr std::string_view retype_new_password = "retype_new_password";
 inline constexpr std::string_view new_password_reveal_checkbox = "new_password_reveal_checkbox";
 inline constexpr std::string_view password_set_confirm = "password_set_confirm";
+// The line in the flyout that tells why the last command failed.
+inline constexpr std::string_view password_set_result = "password_set_result";
 inline constexpr std::string_view arm_unlock_set = "arm_unlock_set";
 inline constexpr std::string_view arm_unlock_set_flyout = "arm_unlock_set_flyout";
 inline constexpr std::string_view arm_unlock_password = "arm_unlock_password";
@@ -46,6 +48,7 @@ inline constexpr std::string_view arm_unlock_password_reveal_checkbox = "arm_unl
 inline constexpr std::string_view arm_unlock_unlocked = "arm_unlock_unlocked";
 inline constexpr std::string_view arm_unlock_locked = "arm_unlock_locked";
 inline constexpr std::string_view arm_unlock_commit = "arm_unlock_commit";
+inline constexpr std::string_view arm_unlock_result = "arm_unlock_result";
 
 // Calibration fields several pages share.
 inline constexpr std::string_view calibrate_serial_number = "calibrate_serial_number";

@@ -253,6 +253,41 @@ TEST_F(audio_player_test, frames_between_checks_leave_the_speed_alone)
     EXPECT_EQ(device_.snapshot().speed_factors.size(), 1U);
 }
 
+TEST_F(audio_player_test, the_synchronisation_counts_what_is_heard_not_what_the_output_took)
+{
+    // The output holds a tenth of a second: 1.1 s taken by the end of the first second is 1.0 s
+    // heard, in step with the clock.
+    device_.hold_heard_frames(quantum);
+    ASSERT_NO_FATAL_FAILURE(start_playing_at(10.0));
+    one_second_playing(11);
+    const auto speeds = speeds_after(2);
+    EXPECT_EQ(speeds[1], 1.0);
+    EXPECT_TRUE(device_.snapshot().skips.empty()) << "a start heard 0.4 s late is a jump's business";
+}
+
+struct start_case {
+    std::chrono::milliseconds first_fifth_heard_at;  // after the start, when 0.2 s of audio was heard
+    std::vector<std::size_t> skips;
+};
+
+class audio_player_start_test : public audio_player_test, public ::testing::WithParamInterface<start_case> {};
+
+TEST_P(audio_player_start_test, a_start_heard_late_is_caught_up_once_by_passing_over_the_difference)
+{
+    ASSERT_NO_FATAL_FAILURE(start_playing_at(10.0));
+    time_.advance(GetParam().first_fifth_heard_at);
+    ASSERT_NO_FATAL_FAILURE(play_frames(2));
+    time_.advance(140ms);
+    ASSERT_NO_FATAL_FAILURE(play_frame());  // late again: the start was checked already
+    EXPECT_EQ(device_.snapshot().skips, GetParam().skips);
+}
+
+INSTANTIATE_TEST_SUITE_P(starts, audio_player_start_test,
+                         ::testing::Values(start_case{200ms, {}},                // on time
+                                           start_case{204ms, {}},                // within 5 ms
+                                           start_case{260ms, {rate * 6 / 100}},  // 60 ms late
+                                           start_case{450ms, {}}));              // past a jump's threshold: left to it
+
 struct clock_rate_case {
     double rate;
     std::chrono::milliseconds half_second_of_fire_time;
@@ -272,6 +307,19 @@ TEST_P(audio_player_rate_test, the_speed_follows_the_clock_rate_below_and_above_
 
 INSTANTIATE_TEST_SUITE_P(rates, audio_player_rate_test,
                          ::testing::Values(clock_rate_case{0.5, 1000ms}, clock_rate_case{1.25, 400ms}));
+
+TEST_F(audio_player_test, a_changed_clock_rate_is_followed_at_the_next_frame_not_the_next_check)
+{
+    ASSERT_NO_FATAL_FAILURE(start_playing_at(10.0));
+    time_.advance(100ms);
+    ASSERT_NO_FATAL_FAILURE(play_frame());
+    clock_.run_from(10.1, 1.05);
+    time_.advance(100ms);
+    ASSERT_NO_FATAL_FAILURE(play_frame());
+    const auto speeds = speeds_after(2);
+    ASSERT_EQ(speeds.size(), 2U);
+    EXPECT_NEAR(speeds[1], 1.05, 1e-9);
+}
 
 TEST_F(audio_player_test, a_clock_step_of_five_seconds_makes_playback_jump_to_the_clock)
 {

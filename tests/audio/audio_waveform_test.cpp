@@ -162,7 +162,7 @@ TEST_P(compressed_audio_test, a_tone_in_the_format_loads_as_stereo_at_48000)
     temporary_folder folder;
     const auto file = folder / GetParam().file_name;
     if (!testing::make_tone_file_with_ffmpeg(file, 44100, 2, 1.0, GetParam().codec_options)) {
-        GTEST_SKIP() << "the ffmpeg tool could not make " << GetParam().file_name;
+        FAIL() << "the ffmpeg tool could not make " << GetParam().file_name << " (scripts/setup installs ffmpeg)";
     }
     debug_log log;
     audio_waveform waveform(log);
@@ -276,7 +276,7 @@ TEST_F(unreadable_audio_test, a_cut_mp3_keeps_its_promised_length_with_silence_a
 {
     const auto whole = folder_ / "whole.mp3";
     if (!testing::make_tone_file_with_ffmpeg(whole, 48000, 2, 2.0, "-c:a libmp3lame")) {
-        GTEST_SKIP() << "the ffmpeg tool could not make an MP3 file";
+        FAIL() << "the ffmpeg tool could not make an MP3 file (scripts/setup installs ffmpeg with its MP3 encoder)";
     }
     // The header still promises two seconds; only the first half of the data is left.
     std::filesystem::copy_file(whole, folder_ / "cut.mp3");
@@ -297,7 +297,7 @@ TEST_F(unreadable_audio_test, a_file_claiming_far_more_audio_than_it_holds_is_re
 {
     const auto file = folder_ / "claims_hours.mp3";
     if (!testing::make_tone_file_with_ffmpeg(file, 48000, 2, 1.0, "-c:a libmp3lame")) {
-        GTEST_SKIP() << "the ffmpeg tool could not make an MP3 file";
+        FAIL() << "the ffmpeg tool could not make an MP3 file (scripts/setup installs ffmpeg with its MP3 encoder)";
     }
     // The frame count of the encoder's summary frame, raised to about 80 minutes.
     std::string bytes;

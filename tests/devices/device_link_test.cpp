@@ -135,7 +135,7 @@ public:
     ~host_link() override { mux_.remove_tx_interface(*this); }
 
     void tx(unit_protocol_mux&, bool reply, std::uint16_t address, comms_packet_types packet_type, std::uint8_t id,
-            std::span<const std::uint8_t> payload) override
+            std::span<const std::uint8_t> payload, bool) override
     {
         unit_.tx(reply, address, packet_type, id, payload);
     }

@@ -29,7 +29,7 @@ public:
     explicit in_process_path(simulated_unit& unit) : unit_(unit) {}
 
     void tx(unit_protocol_mux& mux, bool, std::uint16_t address, comms_packet_types packet_type, std::uint8_t id,
-            std::span<const std::uint8_t> payload) override
+            std::span<const std::uint8_t> payload, bool) override
     {
         const sim_frames::unit_frame request{false, static_cast<std::uint8_t>(packet_type), address, id,
                                              byte_vector(payload.begin(), payload.end())};

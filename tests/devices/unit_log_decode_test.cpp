@@ -33,10 +33,10 @@ const decode_case decode_cases[] = {
     {2, 1002u, "1B 40 65 8A AF", "1002:Uptime minutes: 6976, ssv: 101, sv: -3003.3"},
     {3, 1003u, "26 4B 70 95 BA DF 04 29 4E 73 98", "1003:UNKNOWN SCHED ENTRY STATE: 223 Manual schedule entry added for cue: 5, occurs at: 693007256 milliseconds, clock_time: 642478229"},
     {4, 1004u, "", "1004:Cue schedule entries were cleared"},
-    {5, 1005u, "3C 61 86 AB D0 F5 1A 3F 64 89 AE D3 F8 1D 42 67 8C B1 D6 FB 20 45 6A", "1005:OFF Manual schedule entry was actioned for cue: UKNONN CUE NUMBER: 97, ei: 134, is_on: 171, adaptive_limit: 245, adaptive_load: 26, clock_time: 1063553454, adaptive_discretion: 3556252994, entry_time: 1737273814, Cue was turned off: 208, cue states: fb20, av: 1777"},
+    {5, 1005u, "3C 61 86 AB D0 F5 1A 3F 64 89 AE D3 F8 1D 42 67 8C B1 D6 FB 20 45 6A", "1005:OFF Manual schedule entry was actioned for cue: UNKNOWN CUE NUMBER: 97, ei: 134, is_on: 171, adaptive_limit: 245, adaptive_load: 26, clock_time: 1063553454, adaptive_discretion: 3556252994, entry_time: 1737273814, Cue was turned off: 208, cue states: fb20, av: 1777"},
     {6, 1006u, "47 6C", "1006:Adaptive firing mode now: ENABLED, Capacity: 108"},
     {7, 1007u, "52 77 9C", "1007:Radio did not appear to wake: reset."},
-    {8, 1008u, "5D 82 A7 CC F1 16 3B 60 85 AA CF F4 19 3E 63 88 AD D2 F7 1C 41 66 8B B0 D5 FA 1F 44 69 8E B3 D8 FD 22 47 6C 91 B6 DB 00 25 4A 6F", "1008:ON Manual schedule entry was actioned for cue: UKNONN CUE NUMBER: 130, ei: 167, is_on: 204, adaptive_limit: 22, adaptive_load: 59, clock_time: 1619372751, sched_orig_time: 673720360, adaptive_discretion: 4095295075, adaptive_discretion_fwd: 2293093111, adapted_time: 474048139, Material Assigned groups: 012___6__9___D__G_IJKLMN___RS_UV, Position Assigned groups: 01_34_67_9A_CD_FG___K__N__QR_TU_, Material Enabled groups: 01234____9_BCDEFG_I_K_MN____ST_V, Position Enabled groups: 01__45_7_9AB___FG__J_LM___Q___U_, Cue was turned on: 241, cue states: 25, av: 1905.5"},
+    {8, 1008u, "5D 82 A7 CC F1 16 3B 60 85 AA CF F4 19 3E 63 88 AD D2 F7 1C 41 66 8B B0 D5 FA 1F 44 69 8E B3 D8 FD 22 47 6C 91 B6 DB 00 25 4A 6F", "1008:ON Manual schedule entry was actioned for cue: UNKNOWN CUE NUMBER: 130, ei: 167, is_on: 204, adaptive_limit: 22, adaptive_load: 59, clock_time: 1619372751, sched_orig_time: 673720360, adaptive_discretion: 4095295075, adaptive_discretion_fwd: 2293093111, adapted_time: 474048139, Material Assigned groups: 012___6__9___D__G_IJKLMN___RS_UV, Position Assigned groups: 01_34_67_9A_CD_FG___K__N__QR_TU_, Material Enabled groups: 01234____9_BCDEFG_I_K_MN____ST_V, Position Enabled groups: 01__45_7_9AB___FG__J_LM___Q___U_, Cue was turned on: 241, cue states: 25, av: 1905.5"},
     {9, 1009u, "68 8D B2 D7 FC 21 46 6B 90 B5 DA FF 24 49 6E 93 B8 DD 02 27 4C 71 96 BB E0 05 2A 4F 74 99 BE E3 08 2D", "1009:cue_tests_performed: 104, adsv: 141, sv: -1294468.063, lo: 1181454.517, ho: -620813.239, m_off_t: 1855174.877, m_on_t: 36129.905, m_all_o_s: -1766072.315, csg: 709850.265, lr: -1092417.491"},
     {10, 1010u, "73 98 BD E2", "1010:Script firing started with clock: 1939389922"},
     {11, 1011u, "7E A3 C8 ED 12", "1011:Script firing stopped with clock at: 2747854098, was running: 126"},
@@ -44,7 +44,7 @@ const decode_case decode_cases[] = {
     {13, 1013u, "94 B9 DE 03 28 4D 72 97 BC E1 06 2B 50 75", "1013:Went armed with clock: 3724748877, adaptive firing enabled: 185, adaptive firing capacity: 148, adaptive firing material groups: 0____567__ABCD_FGHI_K__N_P__STU_, adaptive firing position groups: 0_2_456_____C_E_GH_J_L___PQ_____"},
     {14, 1014u, "9F C4 E9 0E 33 58 7D A2 C7 EC 11 36 5B 80 A5 CA EF 14 39 5E 83 A8 CD F2 17 3C 61 86 AB D0 F5 1A 3F", "1014:Load test result, performed: 159, battery amps: -789243.329, vu: -991359.437, vl: 1484628.679, vd: -334416.293, a: -2136618.257, rl: 339304.067, if: -1462898.153, rb: 1013024.427"},
     {15, 1015u, "AA CF F4 19 3E 63 88 AD D2 F7 1C 41 66 8B B0 D5 FA 1F 44 69 8E B3 D8 FD 22 47 6C 91 B6", "1015:cue_tests_performed: 170, cue test result for: 207, m_off: -199672.221, m_on: -2001874.185, cv: 474048.139, vrefv: -1328154.081, it: 1147768.499, if: -654499.257, f: 108, result: Result undetermined, ohms: -2823.4"},
-    {16, 1016u, "B5 DA FF 24 49 6E 93 B8 DD 02", "1016:Battery test count: 181, result: UKNOWN BATTERY RESULT, type: UKNOWN BATTERY TYPE, adsv: 36, load_test_performed: 73, supply_volts: -1816601.342, load_test_amps: 110"},
+    {16, 1016u, "B5 DA FF 24 49 6E 93 B8 DD 02", "1016:Battery test count: 181, result: UNKNOWN BATTERY RESULT, type: UNKNOWN BATTERY TYPE, adsv: 36, load_test_performed: 73, supply_volts: -1816601.342, load_test_amps: 110"},
     {17, 1017u, "", "1017:Radio chipset initialisation timed out."},
     {18, 1018u, "", "1018:Radio chipset reset."},
     {19, 1019u, "", "1019:Radio chipset: Overflow."},
@@ -69,7 +69,7 @@ const decode_case decode_cases[] = {
     {38, 1038u, "A7 CC", "1038:ARM Unlock Key switch change: UNLOCKED, changes: 204"},
     {39, 1039u, "B2 D7", "1039:Radio security key write, id: 178, result: 215"},
     {40, 1040u, "BD E2 07 2C 51 76 9B C0 E5", "1040:Group update, type: 189, material_assignments: 0___4_6___AB_D__GHI______P___TUV, position_assignments: 0_2__567______EFGH_JK__N_PQ_STU_"},
-    {41, 1041u, "C8 ED 12 37 5C 81 A6 CB F0 15 3A", "1041:OLD Manual schedule entry was dropped when going armed for cue: UKNONN CUE NUMBER: 237, ei: 18, clock_time: 928809382, adapted_time: 3421508922"},
+    {41, 1041u, "C8 ED 12 37 5C 81 A6 CB F0 15 3A", "1041:OLD Manual schedule entry was dropped when going armed for cue: UNKNOWN CUE NUMBER: 237, ei: 18, clock_time: 928809382, adapted_time: 3421508922"},
     {42, 1042u, "D3 F8 1D 42 67 8C B1 D6 FB 20 45 6A 8F B4 D9 FE 23 48 6D 92 B7 DC 01 26 4B 70 95", "1042:Clock updates:54264, cmck: 490891148, sr: 177, sck: 3606782021, csck: 1787802841, cd: 2461522945, ce: 642478229, ad: 4263725165"},
     {43, 1043u, "DE", "1043:Password change attempted, result: Password not changed / existing password mismatch"},
     {44, 1044u, "E9 0E 33", "1044:ARM Unlock setting changed, result: Password mismatch, Before: 14, After: 51"},
@@ -78,7 +78,7 @@ const decode_case decode_cases[] = {
     {2, 5u, "00 3C 0C FF F6", "5:Uptime minutes: 60, ssv: 12, sv: -1"},  // 1dp negative
     {2, 5u, "00 3C 0C 00 7B 00", "5:Unhandled log type: LOG_TYPE_UPTIME, update your application."},  // too long
     {3, 9u, "00 00 30 39 01 01 00 00 00 03 E8", "9:ON Manual schedule entry added for cue: 1, occurs at: 1000 milliseconds, clock_time: 12345"},  // manual ON, cue 1
-    {3, 9u, "00 00 00 01 00 00 14 00 00 00 01", "9:OFF Script schedule entry added for cue: UKNONN CUE NUMBER: 20, occurs at: 1 milliseconds, clock_time: 1"},  // script OFF, unknown cue
+    {3, 9u, "00 00 00 01 00 00 14 00 00 00 01", "9:OFF Script schedule entry added for cue: UNKNOWN CUE NUMBER: 20, occurs at: 1 milliseconds, clock_time: 1"},  // script OFF, unknown cue
     {6, 1u, "00 09", "1:Adaptive firing mode now: DISABLED"},  // disabled
     {6, 1u, "01 09", "1:Adaptive firing mode now: ENABLED, Capacity: 9"},  // enabled
     {8, 3u, "01 02 03 01 01 04 05 00 00 00 07 00 00 05 DC 00 00 00 09 00 00 03 E8 00 00 00 01 80 00 00 00 00 00 00 03 FF FF FF FF 00 0A 00 7B", "3:ON Manual schedule entry was actioned for cue: 3, ei: 3, is_on: 1, adaptive_limit: 4, adaptive_load: 5, clock_time: 7, sched_orig_time: 4294966796, adaptive_discretion: 1500, adaptive_discretion_fwd: 9, adapted_time: 1000, Material Assigned groups: 01______________________________, Position Assigned groups: 0123456789ABCDEFGHIJKLMNOPQRSTUV, Material Enabled groups: 0_______________________________, Position Enabled groups: _______________________________V, Cue was turned on: 1, cue states: a, av: 12.3"},  // sched_orig_time wraps
@@ -101,7 +101,7 @@ const decode_case decode_cases[] = {
     {36, 1u, "02", "1:Join failed: unable to issue join command"},  // abort reason
     {36, 1u, "09", "1:UNKNOWN JOIN ABORT REASON CODE"},  // unknown abort
     {37, 1u, "03", "1:Unit JOIN result: Successfully shared key and address to unit"},  // join result
-    {37, 1u, "41", "1:Unit JOIN result: Join in prgogress"},  // join in progress
+    {37, 1u, "41", "1:Unit JOIN result: Join in progress"},  // join in progress
     {38, 1u, "01 04", "1:ARM Unlock Key switch change: UNLOCKED, changes: 4"},  // unlocked
     {38, 1u, "00 04", "1:ARM Unlock Key switch change: LOCKED, changes: 4"},  // locked
     {42, 2u, "D3 F8 1D 42 67 8C B1 D6 FB 20 45 6A 8F B4 D9 FE 23 48 6D 92 B7 DC 01 26 4B 70 95 BA DF 04 29 4E 73 98 BD", "2:Clock updates:54264, mc: 1316198589, cmc: 490891148, ocmt: -1159789527, sr: 177, sc: 3606782021, csc: 1787802841, mcd: 2461522945, rd: 642478229, ad: 4263725165"},  // clock 35

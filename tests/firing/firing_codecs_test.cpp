@@ -3,7 +3,7 @@
 #include "firing/comms_arm_payload.h"
 #include "firing/comms_cuefire_sched_entry.h"
 #include "firing/comms_master_overrides_payload.h"
-#include "firing/wire_milliseconds.h"
+#include "devices/wire_milliseconds.h"
 
 #include "wire_fields.h"
 

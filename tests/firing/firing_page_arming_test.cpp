@@ -271,9 +271,9 @@ TEST_F(arming_fixture, failure_dialogs_name_the_unit_and_offer_their_buttons)
     EXPECT_EQ(c1.primary_button_text, "Retry");
     EXPECT_EQ(c1.secondary_button_text, "Abort");
     EXPECT_EQ(c1.close_button_text, "Ignore");
-    EXPECT_EQ(bench.dialogs.shown()[1].content, "Unit address (UA): 7 is locked - this until will not arm.");
+    EXPECT_EQ(bench.dialogs.shown()[1].content, "Unit address (UA): 7 is locked - this unit will not arm.");
     EXPECT_EQ(bench.dialogs.shown()[2].content,
-              "1 firing units do not hold the complete show: UA 7.\nThe show will not fire correctly.");
+              "1 firing unit does not hold the complete show: UA 7.\nThe show will not fire correctly.");
     EXPECT_TRUE(bench.page->system_armed());
 }
 
@@ -289,7 +289,7 @@ TEST_F(arming_fixture, a_dropped_schedule_part_leaves_the_unit_incomplete)
               (std::vector<std::string>{"Failed Cues", "Firing code upload.", "Firing code upload."}));
     EXPECT_EQ(bench.dialogs.shown()[1].content, "Unit address (UA): 1 could not upload the firing code information.");
     EXPECT_EQ(bench.dialogs.shown()[2].content,
-              "1 firing units do not hold the complete show: UA 1.\nThe show will not fire correctly.");
+              "1 firing unit does not hold the complete show: UA 1.\nThe show will not fire correctly.");
     unit->set_app_state(static_cast<std::int32_t>(comms_vantor_app_states::APP_STATE_ARMED));
     bench.ui.run_until_idle();
     EXPECT_EQ(bench.view.texts["overall_state_textblock"], "ARMED - INCOMPLETE");
@@ -303,7 +303,7 @@ TEST_F(arming_fixture, a_missing_firing_address_warns_before_any_unit_is_touched
     ASSERT_FALSE(bench.dialogs.shown().empty());
     EXPECT_EQ(bench.dialogs.shown()[0].title, "Missing Firing Addresses");
     EXPECT_EQ(bench.dialogs.shown()[0].content,
-              "You have 1 missing firing addresses.\nYour firing file will not fire correctly.");
+              "You have 1 missing firing address.\nYour firing file will not fire correctly.");
     EXPECT_TRUE(unit->sent().empty());
     EXPECT_FALSE(bench.page->system_armed());
 }
@@ -320,7 +320,7 @@ TEST_F(arming_fixture, a_remap_conflict_is_shown_before_the_upload)
     const auto remaps = std::find(shown.begin(), shown.end(), "Cue remaps.");
     ASSERT_NE(remaps, shown.end());
     EXPECT_EQ(bench.dialogs.shown()[static_cast<std::size_t>(remaps - shown.begin())].content,
-              "1 show cues are lost to conflicting remaps: UA 1.");
+              "1 show cue is lost to conflicting remaps: UA 1.");
     EXPECT_TRUE(unit->sent().empty());
     EXPECT_FALSE(bench.page->system_armed());
 }
@@ -568,7 +568,7 @@ TEST(firing_page_arming, failed_cues_and_a_switch_cue_the_unit_cannot_run_are_to
         } else {
             ASSERT_EQ(rig.dialogs.shown().size(), 3U);
             EXPECT_EQ(rig.dialogs.shown()[2].content,
-                      "1 firing units do not hold the complete show: UA 5.\nThe show will not fire correctly.");
+                      "1 firing unit does not hold the complete show: UA 5.\nThe show will not fire correctly.");
             EXPECT_TRUE(rig.page->system_armed());
             plain->set_app_state(static_cast<std::int32_t>(comms_vantor_app_states::APP_STATE_ARMED));
             rig.ui.run_until_idle();

@@ -112,6 +112,43 @@ TEST_F(manual_firing, an_invalid_command_is_selected_from_its_error_position_in_
     EXPECT_TRUE(schedule_adds().empty());
 }
 
+// Beside the box the operator reads why a command went nowhere, or what went out, until the box
+// is edited again.
+TEST_F(manual_firing, the_status_beside_the_box_says_why_a_command_was_refused_or_what_was_sent)
+{
+    constexpr const char* status = "manual_firing_command_status_textblock";
+    bench.arm();
+    type("3.1");
+    bench.page->on_manual_firing_command_button("manual_firing_command_fire_button");
+    EXPECT_EQ(bench.view.texts[status], "Not sent: no firing unit has firing address 3 (character 1)");
+    EXPECT_EQ(bench.view.foreground(status), firing_page_brushes::red);
+    bench.page->manual_firing_command_text_edited();
+    EXPECT_EQ(bench.view.texts[status], "");
+
+    type("");
+    bench.page->on_manual_firing_command_button("manual_firing_command_fire_button");
+    EXPECT_EQ(bench.view.texts[status], "Not sent: the command is empty");
+
+    type("1.1+2.1");
+    bench.page->on_manual_firing_command_button("manual_firing_command_fire_button");
+    EXPECT_EQ(bench.view.texts[status], "Sent: 1.1+2.1 FIRE, pulse 0.05 s");
+    EXPECT_EQ(bench.view.foreground(status), firing_page_brushes::black);
+    bench.page->tx_timer_handler();
+    EXPECT_EQ(bench.view.texts[status], "Sent: 1.1+2.1 FIRE, pulse 0.05 s") << "it stays until the next edit";
+    type("2.*");
+    bench.page->on_manual_firing_command_button("manual_firing_command_on_button");
+    EXPECT_EQ(bench.view.texts[status], "Sent: 2.* ON") << "ON carries no pulse";
+
+    bench.view.set_text("firing_pulse_textbox", "70");
+    type("1.1");
+    bench.page->on_manual_firing_command_button("manual_firing_command_fire_button");
+    EXPECT_EQ(bench.view.texts[status], "Not sent: the firing pulse must be 0.001 to 65.535 s");
+    EXPECT_EQ(bench.view.foreground(status), firing_page_brushes::red);
+    bench.page->manual_firing_command_text_edited();
+    EXPECT_EQ(bench.view.texts[status], "");
+    EXPECT_EQ(schedule_adds().size(), 6U) << "two commands went out, three times each";
+}
+
 TEST_F(manual_firing, enter_fires_only_with_fire_on_enter_checked)
 {
     bench.arm();

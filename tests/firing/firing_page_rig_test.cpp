@@ -114,6 +114,12 @@ TEST(firing_page_on_rig, until_completion_units_get_only_setup_traffic_then_thre
     ASSERT_TRUE(rig.barrier());
     EXPECT_EQ(rig.sim_unit(0).status().app_state, sim_fu_state::disarmed);
     EXPECT_TRUE(rig.frames().after_first(sim_fu_packet::disarm, sim_fu_packet::arm).size() >= 3U);
+    // ARM and DISARM overtake ordinary traffic; the setup requests wait their turn.
+    const auto after_disarm = rig.frames();
+    for (const auto& f : after_disarm.frames()) {
+        const bool arm_or_disarm = f.packet_type == sim_fu_packet::arm || f.packet_type == sim_fu_packet::disarm;
+        EXPECT_EQ(f.urgent, arm_or_disarm) << "packet " << int(f.packet_type) << " to " << f.address;
+    }
     rig.ui().run_until_idle();
 }
 

@@ -193,6 +193,8 @@ struct timecode_case {
     const char* name;
     std::vector<testing::fake_timecode_source::report> reports;  // in order; none: no source
     std::uint32_t colour;
+    const char* fsk_text = "----.---";
+    const char* smpte_text = "--:--:--.----";
 };
 
 void PrintTo(const timecode_case& c, std::ostream* os) { *os << c.name; }
@@ -218,13 +220,8 @@ TEST_P(timecode_boxes, show_the_best_snapshot_coloured_by_its_quality_and_validi
     bench.tick();
     EXPECT_EQ(bench.view.foreground("fsk_timecode_clock_textbox"), c.colour);
     EXPECT_EQ(bench.view.foreground("smpte_timecode_clock_textbox"), c.colour);
-    if (c.reports.empty()) {
-        EXPECT_EQ(bench.view.texts["fsk_timecode_clock_textbox"], "----.---");
-        EXPECT_EQ(bench.view.texts["smpte_timecode_clock_textbox"], "--:--:--.----");
-    } else {
-        EXPECT_EQ(bench.view.texts["fsk_timecode_clock_textbox"], bench.fsk.timecode_snapshot_get()->to_string());
-        EXPECT_EQ(bench.view.texts["smpte_timecode_clock_textbox"], bench.smpte.timecode_snapshot_get()->to_string());
-    }
+    EXPECT_EQ(bench.view.texts["fsk_timecode_clock_textbox"], c.fsk_text);
+    EXPECT_EQ(bench.view.texts["smpte_timecode_clock_textbox"], c.smpte_text);
 }
 
 using report = testing::fake_timecode_source::report;
@@ -233,13 +230,18 @@ constexpr report strong{.time = 12.0, .quality = 150.0, .ff_id = 77};
 constexpr report lost{.time = 12.0, .quality = 100.0, .time_valid = false, .ff_id = 77};
 constexpr report lost_strong{.time = 12.0, .quality = 120.0, .time_valid = false, .ff_id = 77};
 
+// The last report is 100 ms old when the page ticks, at rate 1: the boxes show 12.1 s.
 INSTANTIATE_TEST_SUITE_P(
     firing_page, timecode_boxes,
     ::testing::Values(timecode_case{"no_timecode_is_black_dashes", {}, firing_page_brushes::black},
-                      timecode_case{"valid_timecode_is_black", {valid}, firing_page_brushes::black},
-                      timecode_case{"a_quality_above_100_is_blue", {strong}, firing_page_brushes::blue},
-                      timecode_case{"timecode_lost_after_running_is_orange", {valid, lost}, firing_page_brushes::orange},
-                      timecode_case{"quality_wins_over_a_loss", {valid, lost_strong}, firing_page_brushes::blue}),
+                      timecode_case{"valid_timecode_is_black", {valid}, firing_page_brushes::black, "0012.100",
+                                    "00:00:12:100"},
+                      timecode_case{"a_quality_above_100_is_blue", {strong}, firing_page_brushes::blue, "0012.100",
+                                    "00:00:12:100"},
+                      timecode_case{"timecode_lost_after_running_is_orange", {valid, lost}, firing_page_brushes::orange,
+                                    "0012.100", "00:00:12:100"},
+                      timecode_case{"quality_wins_over_a_loss", {valid, lost_strong}, firing_page_brushes::blue,
+                                    "0012.100", "00:00:12:100"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(timecode_boxes_without_a_show, keep_their_last_texts)

@@ -58,7 +58,12 @@ TEST_P(controls_state_table, sets_each_control)
     EXPECT_EQ(view.tooltips["arm_disarm_button"], c.arm_tooltip);
     EXPECT_EQ(view.enabled("manual_firing_command_fire_button"), c.manual);
     EXPECT_EQ(view.enabled("manual_firing_command_text_box"), c.manual);
-    EXPECT_EQ(view.foreground("manual_firing_command_fire_textblock"), c.manual ? brushes::red : brushes::gray);
+    // Armed, each manual button has its lamp's colour as its face; disarmed, all are grey.
+    EXPECT_EQ(view.backgrounds["manual_firing_command_fire_button"], c.manual ? brushes::red : brushes::transparent);
+    EXPECT_EQ(view.backgrounds["manual_firing_command_on_button"], c.manual ? brushes::yellow : brushes::transparent);
+    EXPECT_EQ(view.backgrounds["manual_firing_command_off_button"], c.manual ? brushes::black : brushes::transparent);
+    EXPECT_EQ(view.foreground("manual_firing_command_fire_textblock"), c.manual ? brushes::white : brushes::gray);
+    EXPECT_EQ(view.foreground("manual_firing_command_on_textblock"), c.manual ? brushes::black : brushes::gray);
     EXPECT_EQ(view.enabled("script_arm_disarm_button"), c.script_button);
     EXPECT_EQ(view.enabled("script_arm_disarm_enable_toggle"), c.script_toggle_enabled);
     EXPECT_EQ(view.enabled("do_cue_test"), c.tests);
@@ -119,11 +124,22 @@ TEST(controls_state, script_and_pin_board_details)
     EXPECT_TRUE(view.enabled("pin_board_group_fire_button"));
     EXPECT_EQ(view.borders["pin_board_action_on_button"], brushes::red);
     EXPECT_EQ(view.borders["pin_board_action_fire_button"], brushes::transparent);
-    EXPECT_EQ(view.foreground("pin_board_action_on_textblock"), brushes::yellow);
+    // The chosen action shows its colour full, the others pale.
+    EXPECT_EQ(view.backgrounds["pin_board_action_on_button"], brushes::yellow);
+    EXPECT_EQ(view.foreground("pin_board_action_on_textblock"), brushes::black);
+    EXPECT_EQ(view.backgrounds["pin_board_action_fire_button"], brushes::pale_red);
+    EXPECT_EQ(view.backgrounds["pin_board_action_off_button"], brushes::pale_gray);
+    EXPECT_EQ(view.foreground("pin_board_action_fire_textblock"), brushes::black);
+    state.pin_board_action = CUEFIRE_ACTION_OFF;
+    firing_controls_state_apply(view, state);
+    EXPECT_EQ(view.backgrounds["pin_board_action_off_button"], brushes::black);
+    EXPECT_EQ(view.foreground("pin_board_action_off_textblock"), brushes::white);
+    EXPECT_EQ(view.backgrounds["pin_board_action_on_button"], brushes::pale_yellow);
     state.pin_board_enabled = false;
     firing_controls_state_apply(view, state);
     EXPECT_FALSE(view.enabled("pin_board_group_fire_button"));
     EXPECT_EQ(view.borders["pin_board_action_on_button"], brushes::transparent);
+    EXPECT_EQ(view.backgrounds["pin_board_action_on_button"], brushes::transparent);
     EXPECT_EQ(view.foreground("pin_board_action_on_textblock"), brushes::gray);
 }
 

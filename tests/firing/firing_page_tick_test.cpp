@@ -146,6 +146,27 @@ TEST_F(armed_tick, an_arm_queued_before_the_disarm_is_withdrawn_and_three_disarm
                                  COMMS_PACKET_TYPE_DISARM}));
 }
 
+// The DISARMs are urgent: queued behind an ordinary broadcast already on its way (the cue test's
+// start, three attempts), they go out before its next attempt, which follows them.
+TEST(firing_page_disarm, overtakes_the_cue_test_start_queued_before_it)
+{
+    firing_page_bench bench;  // no unit: the start is all a cue test sends
+    const auto before = bench.frames().size();
+    bench.path.hold();
+    bench.page->do_cue_test_pressed();
+    ASSERT_TRUE(bench.path.wait_until_held());  // its first attempt
+    bench.page->system_disarm();
+    bench.path.release();
+    const auto frames = bench.frames();
+    std::vector<std::pair<comms_packet_types, bool>> sent;
+    for (auto f = frames.begin() + static_cast<std::ptrdiff_t>(before); f != frames.end(); ++f) {
+        sent.emplace_back(f->packet_type, f->urgent);
+    }
+    const std::pair start{COMMS_PACKET_TYPE_CUE_TEST_START, false};
+    const std::pair disarm{COMMS_PACKET_TYPE_DISARM, true};
+    EXPECT_EQ(sent, (std::vector{start, disarm, disarm, disarm, start, start}));
+}
+
 TEST_F(armed_tick, a_snapshot_taken_before_the_disarm_queues_no_arm_after_it)
 {
     bench.tick(9);

@@ -265,6 +265,9 @@ TEST_F(broadcast_tests, one_broadcast_then_each_unit_polled_and_the_button_back_
     ASSERT_TRUE(rig.barrier());
     EXPECT_EQ(count(sim_fu_packet::cue_test_start, comms_constants::COMMS_ADDRESS_BROADCAST), 3U);
     EXPECT_EQ(rig.frames().count(sim_fu_packet::cue_test_start), 3U) << "no addressed start";
+    for (const auto& start : rig.frames().select(sim_fu_packet::cue_test_start)) {
+        EXPECT_EQ(start.urgent, false) << "a test start takes its turn behind what was queued before it";
+    }
     for (std::uint16_t address = 0; address < 3; ++address) {
         EXPECT_GE(count(static_cast<std::uint8_t>(COMMS_PACKET_TYPE_STATUS_GET), address), 1U) << "unit " << address;
     }

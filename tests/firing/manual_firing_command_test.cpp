@@ -115,6 +115,44 @@ TEST(manual_firing_command_test, commands_and_their_error_positions)
     }
 }
 
+// The operator reads why a command was refused beside the box, next to the marked position.
+TEST(manual_firing_command_test, a_refused_command_says_why)
+{
+    struct row {
+        std::string text;
+        std::int32_t position;
+        std::string why;
+    };
+    const std::vector<row> rows{
+        {"", 0, "the command is empty"},
+        {"3.1", 0, "no firing unit has firing address 3"},
+        {"257.1", 0, "firing address 257 is not 1 to 256"},
+        {"+", 0, "expected a firing address (1 to 256, or * for every unit)"},
+        {"1+", 1, "expected \".\" after the firing address"},
+        {"1", 0, "the command ends before \".\" and a cue"},
+        {"1.", 1, "the command ends before its cue"},
+        {"1.17", 2, "cue 17 is not 1 to 16"},
+        {"1.+", 2, "expected a cue (1 to 16, or * for all)"},
+        {"1.16.", 4, "there is no cue after cue 16"},
+        {"1.1 2", 3, "expected \".\" for the next cue or \"+\" for the next firing address"},
+        {"2.*.1", 3, "only \"+\" may follow the cues \"*\""},
+        {"1.1 ", 3, "a blank ends the command"},
+        {"12*", 0, "\"*\" cannot follow a number"},
+        {"1.x", 2, "\"x\" is not part of a command"},
+        {"1.\xC3\xA9", 2, "\"\xC3\xA9\" is not part of a command"},
+        {"99999999999.1", 0, "the number is too large"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE("\"" + r.text + "\"");
+        const auto command = parse(r.text);
+        EXPECT_FALSE(command.success);
+        EXPECT_EQ(command.error_position, r.position);
+        EXPECT_EQ(command.error, r.why);
+    }
+    EXPECT_EQ(parse("1.1+2.1").error, "");
+    EXPECT_EQ(parse("1.1", {remap(0, 0, 300, 0)}).error, "the cue's remap leads to no firing unit cue");
+}
+
 TEST(manual_firing_command_test, remaps_move_cues_to_their_targets_and_merge_in_first_added_order)
 {
     const remap_list remaps{remap(0, 0, 1, 4)};

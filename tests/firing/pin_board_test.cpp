@@ -277,6 +277,33 @@ TEST_F(armed_board, group_fire_with_nothing_pending_sends_nothing_and_starts_no_
     EXPECT_EQ(bench.view.texts["manual_firing_start_clock_textbox"].substr(0, 4), "0000") << "the clock began at this fire";
 }
 
+// The radio buttons show the mode the board is in: unscripted cues only from the start, before
+// anything is armed, and whichever the operator picked after that.
+TEST(pin_board_modes, the_enable_radio_buttons_and_group_button_show_the_mode_at_start_and_after_each_change)
+{
+    firing_page_bench bench;
+    EXPECT_TRUE(bench.view.is_checked("pin_board_enable_unscripted_radio_button"));
+    EXPECT_FALSE(bench.view.is_checked("pin_board_enable_all_radio_button"));
+    EXPECT_FALSE(bench.view.is_checked("pin_board_group_mode_button"));
+
+    bench.page->on_pin_board_enable_radio_checked("all");
+    EXPECT_TRUE(bench.view.is_checked("pin_board_enable_all_radio_button"));
+    EXPECT_FALSE(bench.view.is_checked("pin_board_enable_unscripted_radio_button"));
+    bench.add_unit(0, 0);
+    bench.add_control_unit();
+    bench.arm();
+    EXPECT_TRUE(bench.view.is_checked("pin_board_enable_all_radio_button")) << "arming keeps the mode shown";
+    bench.page->on_pin_board_arm_toggled(true);
+    bench.page->on_pin_board_group_mode_button_pressed();
+    EXPECT_TRUE(bench.view.is_checked("pin_board_group_mode_button"));
+    bench.page->on_pin_board_enable_radio_checked("unscripted");
+    EXPECT_TRUE(bench.view.is_checked("pin_board_enable_unscripted_radio_button"));
+    EXPECT_FALSE(bench.view.is_checked("pin_board_enable_all_radio_button"));
+    EXPECT_EQ(bench.page->pin_board_state()->cue_enable_mode(), DataModels::PIN_BOARD_CUE_ENABLE_MODE_UNSCRIPTED);
+    bench.page->on_pin_board_group_mode_button_pressed();
+    EXPECT_FALSE(bench.view.is_checked("pin_board_group_mode_button"));
+}
+
 TEST(pin_board_disarmed, a_press_while_disarmed_sends_nothing_and_shows_no_fired_colour)
 {
     firing_page_bench bench;

@@ -32,7 +32,9 @@ public:
         }
     }
     void set_primary_button_enabled(bool enabled) override { primary_enabled = enabled; }
+    void set_text(std::string_view element, std::string text) override { captions[std::string(element)] = std::move(text); }
 
+    std::map<std::string, std::string, std::less<>> captions;
     std::map<std::string, std::string, std::less<>> texts;
     std::set<std::string, std::less<>> checked;
     std::map<std::string, std::optional<std::int32_t>, std::less<>> indices;
@@ -205,6 +207,36 @@ TEST(script_arm_setup_dialog_buttons, the_secondary_button_stores_nothing_and_er
     view.texts["script_clock_start_at_textbox"] = "7";
     EXPECT_TRUE(dialog.primary_button_click());
     EXPECT_TRUE(view.shown.empty());
+}
+
+// The computer clock's start-now choice starts the show clock at the press of the primary button,
+// so neither caption may suggest it waits for anything.
+TEST(script_arm_setup_dialog_captions, start_now_says_the_clock_starts_at_once_and_only_that_choice_does)
+{
+    testing::manual_wall_time_source wall;
+    script_arm_setup_dialog dialog(wall);
+    recording_setup_view view;
+    view.indices["clock_type_pivot"] = 0;
+    view.checked.insert("start_now_radio_button");
+    dialog.attach_view(&view);
+    EXPECT_EQ(view.captions["start_now_radio_button"], "Start now");
+    EXPECT_EQ(view.captions["start_at_radio_button"], "Start at a date and time");
+    EXPECT_EQ(view.captions["primary_button"], "Confirm and start the clock now");
+
+    view.checked.erase("start_now_radio_button");
+    view.checked.insert("start_at_radio_button");
+    dialog.choices_changed();
+    EXPECT_EQ(view.captions["primary_button"], "Confirm");
+
+    view.checked.erase("start_at_radio_button");
+    view.checked.insert("start_now_radio_button");
+    dialog.choices_changed();
+    EXPECT_EQ(view.captions["primary_button"], "Confirm and start the clock now");
+    for (const std::int32_t timecode_page : {1, 2}) {
+        view.indices["clock_type_pivot"] = timecode_page;
+        dialog.choices_changed();
+        EXPECT_EQ(view.captions["primary_button"], "Confirm") << "page " << timecode_page;
+    }
 }
 
 }  // namespace

@@ -182,9 +182,7 @@ TEST(wavefile, header_sizes_stop_at_the_32_bit_fields)
 // A standard reader must accept the files, the extensible header included.
 TEST_F(wavefile_test, sox_reads_the_written_files)
 {
-    if (std::system("command -v sox > /dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "sox is not installed";
-    }
+    ASSERT_EQ(std::system("command -v sox > /dev/null 2>&1"), 0) << "sox is not installed (scripts/setup installs it)";
     debug_log log;
     fsk_timecode generator(log);
     ASSERT_EQ(generator.fsk_main(48000, 1.0, 0, 7), fsk_generation_result::ok);

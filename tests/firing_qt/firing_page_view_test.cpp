@@ -248,7 +248,7 @@ TEST(firing_page_view, arming_by_clicks_enables_manual_firing_and_a_bad_command_
     box->setText(QStringLiteral("1.1"));
     const auto before = bench.count(COMMS_PACKET_TYPE_SCHEDULE_ADD);
     testing::left_click(*bench.child<QPushButton>("manual_firing_command_fire_button"));
-    EXPECT_GT(bench.count(COMMS_PACKET_TYPE_SCHEDULE_ADD), before);
+    EXPECT_EQ(bench.count(COMMS_PACKET_TYPE_SCHEDULE_ADD), before + 3) << "one broadcast, sent three times";
     EXPECT_NE(box->palette().color(QPalette::Active, QPalette::Highlight).rgba(), brushes::red);
 }
 
@@ -265,7 +265,7 @@ TEST(firing_page_view, enter_in_the_command_box_fires_only_when_fire_on_enter_is
 
     bench.child<QCheckBox>("fire_on_enter_checkbox")->setChecked(true);
     testing::press_key(*box, Qt::Key_Enter);
-    EXPECT_GT(bench.count(COMMS_PACKET_TYPE_SCHEDULE_ADD), none);
+    EXPECT_EQ(bench.count(COMMS_PACKET_TYPE_SCHEDULE_ADD), none + 3) << "one broadcast, sent three times";
 }
 
 TEST(firing_page_view, the_pulse_box_and_the_igniter_buttons_follow_each_other)
@@ -309,7 +309,7 @@ TEST(firing_page_view, override_buttons_reach_their_handlers)
         const auto before = (bench.page().*mode)();
         testing::left_click(*bench.child<QPushButton>(button));
         EXPECT_NE((bench.page().*mode)(), before) << button;
-        EXPECT_GE(bench.count(COMMS_PACKET_TYPE_MASTER_OVERRIDES), 1U) << button;
+        EXPECT_EQ(bench.count(COMMS_PACKET_TYPE_MASTER_OVERRIDES), 1U) << button;
     }
 }
 
@@ -348,7 +348,11 @@ TEST(firing_page_view, the_active_list_shows_the_show_by_fire_time_and_paints_ea
         row->active_firing_update(11.0, 0xFFFFFFFFU, 0xFFFFFFFFU);
     }
     auto* tabs = bench.child<QTabWidget>("firing_page_tabs");
-    tabs->setCurrentIndex(tabs->indexOf(list->parentWidget()->parentWidget()));
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (tabs->widget(tab)->isAncestorOf(list)) {
+            tabs->setCurrentIndex(tab);
+        }
+    }
     ASSERT_TRUE(list->isVisible());
     testing::process_posted_events();
     const QImage image = list->viewport()->grab().toImage();

@@ -1,6 +1,7 @@
 // The test tiles, the pin-board tiles and the test cue dialog, offscreen, on real unit models
 // over the firing rig: what their logic says reaches the widgets, and a click reaches the logic.
 
+#include "firing/qt/cue_lamp.h"
 #include "firing/qt/firing_unit_test_view.h"
 #include "firing/qt/pin_board_view.h"
 #include "firing/qt/test_cue_dialog_view.h"
@@ -151,7 +152,7 @@ TEST(pin_board_view_widgets, a_collected_press_blinks_its_lamp_on_alternate_tick
     auto* tile = view.tile(0);
     ASSERT_NE(tile, nullptr);
     tile->cue_button(2)->click();
-    const auto lamp = [&] { return tile->cue_lamp(2)->palette().color(QPalette::Window).rgba(); };
+    const auto lamp = [&] { return tile->lamp(2)->colour(); };
     std::vector<std::uint32_t> seen;
     for (const std::int32_t ticks : {1, 2, 3}) {
         const auto before = lamp();
@@ -261,7 +262,9 @@ TEST(test_cue_dialog_widgets, a_remap_target_shows_read_only_boxes_with_mapped_f
     EXPECT_FALSE(note->isHidden());
     EXPECT_EQ(note->text().toStdString(), "Mapped from 10");
     EXPECT_EQ(bench.child<QLabel>("original_cue_text_block")->text().toStdString(), "Mapped from 2");
-    EXPECT_EQ(bench.child<QLineEdit>("cue_result_description_text_box")->text().toStdString(), "Cue is good.");
+    auto* verdict = bench.child<QLabel>("cue_result_description_text_box");
+    EXPECT_EQ(verdict->text().toStdString(), "Cue is good.");
+    EXPECT_TRUE(verdict->wordWrap()) << "a long verdict shows whole";
 }
 
 TEST(test_cue_dialog_widgets, a_bad_target_shows_the_error_image_and_keeps_the_dialog_open)

@@ -106,5 +106,23 @@ TEST(script_arm_setup_dialog_widgets, confirming_a_computer_start_now_closes_wit
     EXPECT_DOUBLE_EQ(bench.dialog.result().script_clock_start_at, 12.5);
 }
 
+TEST(script_arm_setup_dialog_widgets, the_start_now_choice_and_its_confirm_button_say_the_clock_starts_at_once)
+{
+    setup_dialog_bench bench;
+    bench.view.show();
+    auto* now = bench.child<QRadioButton>("start_now_radio_button");
+    auto* confirm = bench.child<QPushButton>("primary_button");
+    EXPECT_TRUE(now->isChecked());
+    EXPECT_EQ(now->text().toStdString(), "Start now");
+    EXPECT_EQ(confirm->text().toStdString(), "Confirm and start the clock now");
+
+    bench.child<QRadioButton>("start_at_radio_button")->click();
+    EXPECT_EQ(confirm->text().toStdString(), "Confirm");
+    now->click();
+    EXPECT_EQ(confirm->text().toStdString(), "Confirm and start the clock now");
+    bench.child<QTabWidget>("clock_type_pivot")->setCurrentIndex(1);
+    EXPECT_EQ(confirm->text().toStdString(), "Confirm") << "a timecode clock starts on timecode or by hand";
+}
+
 }  // namespace
 }  // namespace Skorvan

@@ -16,10 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <numbers>
@@ -144,27 +147,34 @@ std::vector<std::int16_t> rising_tone(std::size_t frames)
     return samples;
 }
 
-// A fire clock on the computer's steady clock that the test runs, stands and moves at will.
+// A fire clock on the computer's steady clock that the test runs, stands and moves at will, and
+// that tells afterwards what it read at any moment.
 class steady_fire_clock final : public DataModels::fire_timer {
 public:
-    void run_from(double time)
+    using time_point = std::chrono::steady_clock::time_point;
+
+    void run_from(double time, double rate = 1.0)
     {
         const std::lock_guard lock(mutex_);
-        base_ = time;
-        rate_ = 1.0;
-        since_ = std::chrono::steady_clock::now();
+        course_.push_back({std::chrono::steady_clock::now(), time, rate});
     }
     double stand()
     {
         const std::lock_guard lock(mutex_);
-        base_ = now_locked();
-        rate_ = 0.0;
-        return base_;
+        const auto now = std::chrono::steady_clock::now();
+        const double time = time_at_locked(now);
+        course_.push_back({now, time, 0.0});
+        return time;
     }
     double now()
     {
         const std::lock_guard lock(mutex_);
-        return now_locked();
+        return time_at_locked(std::chrono::steady_clock::now());
+    }
+    double time_at(time_point moment)
+    {
+        const std::lock_guard lock(mutex_);
+        return time_at_locked(moment);
     }
 
     void clear_pause_points() override {}
@@ -174,22 +184,31 @@ public:
     DataModels::fire_timer_state time_get() override
     {
         const std::lock_guard lock(mutex_);
+        const auto now = std::chrono::steady_clock::now();
         DataModels::fire_timer_state state;
-        state.rate = rate_;
-        state.time = now_locked();
+        state.rate = course_.empty() ? 0.0 : course_.back().rate;
+        state.time = time_at_locked(now);
         return state;
     }
 
 private:
-    double now_locked() const
+    struct leg {
+        time_point since;
+        double time;
+        double rate;
+    };
+
+    double time_at_locked(time_point moment) const
     {
-        return base_ + rate_ * std::chrono::duration<double>(std::chrono::steady_clock::now() - since_).count();
+        const auto from = std::find_if(course_.rbegin(), course_.rend(), [&](const leg& l) { return l.since <= moment; });
+        if (from == course_.rend()) {
+            return 0.0;  // standing at zero before it first ran
+        }
+        return from->time + from->rate * std::chrono::duration<double>(moment - from->since).count();
     }
 
     std::mutex mutex_;
-    double base_ = 0.0;
-    double rate_ = 0.0;
-    std::chrono::steady_clock::time_point since_{};
+    std::vector<leg> course_;  // every start, stand and move, oldest first
 };
 
 class sound_server_playback_test : public ::testing::Test {
@@ -206,9 +225,9 @@ protected:
     }
 
     // Writes `interleaved` as a show file and decodes it as the design page does.
-    void load_show(const std::vector<std::int16_t>& interleaved)
+    void load_show(const std::vector<std::int16_t>& interleaved, std::int32_t file_rate = rate)
     {
-        testing::write_pcm16_wav(folder_ / "show.wav", rate, channels, interleaved);
+        testing::write_pcm16_wav(folder_ / "show.wav", static_cast<std::uint32_t>(file_rate), channels, interleaved);
         ASSERT_EQ(waveform_.load_waveform(folder_ / "show.wav"), 0);
         ASSERT_EQ(waveform_.waveform_merged_index, static_cast<std::int32_t>(channels));
     }
@@ -266,6 +285,10 @@ protected:
         node->set_frame_completed_handler({});
         return recorded;
     }
+
+    // Plays a show written at `file_rate` through the player while the clock starts, jumps and
+    // changes its rate, and checks how far from the clock the sink heard it after each.
+    void measure_heard_offsets(std::int32_t file_rate);
 
     static inline std::unique_ptr<testing::sound_server> server_;
     testing::temporary_folder folder_;
@@ -413,6 +436,192 @@ TEST_F(sound_server_playback_test, the_player_falls_silent_when_the_clock_stands
     ASSERT_FALSE(moments.empty());
     EXPECT_FALSE(moments.back().show_time.has_value());
     EXPECT_GT(moments.back().recording_time - stretches[2].recording_to, 1.0);
+}
+
+// Noise without its highest frequencies on both channels: the cross-correlation finds a window of
+// it in one place only, and a coarse search every few frames does not miss that place.
+std::vector<std::int16_t> smooth_noise(std::size_t frames)
+{
+    constexpr std::size_t smoothing = 8;
+    std::vector<std::int16_t> samples(frames * channels);
+    std::uint32_t state = 987654321;
+    std::array<std::int32_t, smoothing> recent{};
+    std::int32_t sum = 0;
+    for (std::size_t f = 0; f < frames; ++f) {
+        state = state * 1664525U + 1013904223U;
+        const std::int32_t white = static_cast<std::int32_t>(state >> 16) % 24001 - 12000;
+        sum += white - recent[f % smoothing];
+        recent[f % smoothing] = white;
+        const auto value = static_cast<std::int16_t>(sum / static_cast<std::int32_t>(smoothing) * 2);
+        samples[f * channels] = value;
+        samples[f * channels + 1] = value;
+    }
+    return samples;
+}
+
+// The decoded sample at a fractional frame, silence outside the audio.
+double sample_at(const std::vector<double>& decoded, double frame)
+{
+    if (frame < 0.0 || frame + 1.0 >= static_cast<double>(decoded.size())) {
+        return 0.0;
+    }
+    const auto whole = static_cast<std::size_t>(frame);
+    const double part = frame - static_cast<double>(whole);
+    return decoded[whole] + (decoded[whole + 1] - decoded[whole]) * part;
+}
+
+// How late the sink heard the show, in seconds, over one window of the recording: what the
+// decoded show holds at the clock's times through the window is found in the recording by
+// cross-correlation, searched first every few frames, then frame by frame about the best.
+struct heard_offset {
+    double seconds = 0.0;
+    double correlation = 0.0;
+};
+
+constexpr std::size_t offset_window = rate / 20;
+constexpr std::ptrdiff_t offset_search = rate * 2 / 5;  // 0.4 s either way
+constexpr std::ptrdiff_t coarse_step = 4;
+
+std::optional<heard_offset> heard_offset_at(const std::vector<double>& recorded, const std::vector<double>& decoded,
+                                            std::size_t window_start, const std::function<double(std::size_t)>& show_frame)
+{
+    std::vector<double> expected(offset_window);
+    for (std::size_t i = 0; i < offset_window; ++i) {
+        expected[i] = sample_at(decoded, show_frame(window_start + i));
+    }
+    const double expected_energy = rms(expected, 0, offset_window) * std::sqrt(static_cast<double>(offset_window));
+    if (expected_energy <= 0.0) {
+        return std::nullopt;
+    }
+    const auto correlation = [&](std::ptrdiff_t lag) {
+        const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(window_start) + lag;
+        if (from < 0 || static_cast<std::size_t>(from) + offset_window > recorded.size()) {
+            return 0.0;
+        }
+        double sum = 0.0;
+        double energy = 0.0;
+        for (std::size_t i = 0; i < offset_window; ++i) {
+            const double heard = recorded[static_cast<std::size_t>(from) + i];
+            sum += heard * expected[i];
+            energy += heard * heard;
+        }
+        return energy > 0.0 ? sum / (std::sqrt(energy) * expected_energy) : 0.0;
+    };
+    std::ptrdiff_t best = 0;
+    double best_correlation = -1.0;
+    const auto search = [&](std::ptrdiff_t from, std::ptrdiff_t to, std::ptrdiff_t step) {
+        for (std::ptrdiff_t lag = from; lag <= to; lag += step) {
+            if (const double c = correlation(lag); c > best_correlation) {
+                best = lag;
+                best_correlation = c;
+            }
+        }
+    };
+    search(-offset_search, offset_search, coarse_step);
+    search(best - coarse_step, best + coarse_step, 1);
+    return heard_offset{static_cast<double>(best) / rate, best_correlation};
+}
+
+// A start, jump or rate change of the clock, and when it was made.
+struct clock_turn {
+    const char* name;
+    std::chrono::steady_clock::time_point at;
+};
+
+// Where the offset is measured after each turn: once the player has settled (a jump is noticed
+// at the next check, within a second).
+constexpr std::array<double, 4> offset_windows_after_turn = {1.2, 1.4, 1.6, 1.8};  // seconds
+// Five video frames at 25 per second make 200 ms: 30 ms is under one. The recording's time base
+// may read up to its latency (5 ms) early.
+constexpr double heard_offset_tolerance = 0.030;  // seconds
+constexpr double offset_show_seconds = 14.0;
+
+struct turn_offsets {
+    std::vector<double> found;  // sorted, in seconds
+    std::string windows;        // each window's offset in milliseconds, for the messages
+
+    double median() const
+    {
+        const std::size_t half = found.size() / 2;
+        return found.size() % 2 == 1 ? found[half] : (found[half - 1] + found[half]) / 2;
+    }
+};
+
+// The heard offsets in the windows after a turn `since_first` seconds into the recording.
+turn_offsets heard_offsets_after(double since_first, const std::vector<double>& recorded, const std::vector<double>& decoded,
+                                 const std::function<double(std::size_t)>& show_frame)
+{
+    turn_offsets offsets;
+    for (const double after : offset_windows_after_turn) {
+        const auto window_start = static_cast<std::size_t>((since_first + after) * rate);
+        const auto offset = heard_offset_at(recorded, decoded, window_start, show_frame);
+        if (offset && offset->correlation > 0.8) {
+            offsets.found.push_back(offset->seconds);
+            offsets.windows += " " + std::to_string(std::lround(offset->seconds * 1000.0));
+        } else {
+            offsets.windows += " (not found)";
+        }
+    }
+    std::sort(offsets.found.begin(), offsets.found.end());
+    return offsets;
+}
+
+void sound_server_playback_test::measure_heard_offsets(std::int32_t file_rate)
+{
+    ASSERT_NO_FATAL_FAILURE(load_show(smooth_noise(static_cast<std::size_t>(offset_show_seconds * file_rate)), file_rate));
+    steady_fire_clock clock;
+    testing::sink_recording recording(*server_);
+    ASSERT_TRUE(recording.start());
+    auto player = std::make_unique<audio_player>(log_, clock, 0.0, waveform_.frames_per_second,
+                                                 waveform_.audio_duration, show_channels(), factory_);
+    std::this_thread::sleep_for(300ms);
+    std::vector<clock_turn> turns;
+    turns.push_back({"the start", std::chrono::steady_clock::now()});
+    clock.run_from(0.5);
+    std::this_thread::sleep_for(2s);
+    turns.push_back({"a jump of 3 s", std::chrono::steady_clock::now()});
+    clock.run_from(clock.now() + 3.0);
+    std::this_thread::sleep_for(2s);
+    turns.push_back({"a rate change to 1.05", std::chrono::steady_clock::now()});
+    clock.run_from(clock.now(), 1.05);
+    std::this_thread::sleep_for(2s);
+    player->destroy();
+    const auto left = channel_of(recording.stop(), 0);
+    const auto first_heard = recording.first_frame_heard();
+    ASSERT_TRUE(first_heard.has_value()) << "the recording never grew";
+    const auto decoded = channel_of(waveform_.waveforms[0]);
+    const double decoded_rate = waveform_.frames_per_second;
+
+    const auto heard_at = [&](std::size_t frame) {
+        return *first_heard + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(static_cast<double>(frame) / rate));
+    };
+    const auto show_frame = [&](std::size_t frame) { return clock.time_at(heard_at(frame)) * decoded_rate; };
+    for (const auto& turn : turns) {
+        const double since_first = std::chrono::duration<double>(turn.at - *first_heard).count();
+        ASSERT_GT(since_first, 0.0);
+        const auto offsets = heard_offsets_after(since_first, left, decoded, show_frame);
+        // A window the loaded machine disturbed (a gap in the sound, or no match) does not
+        // decide: the median of those found does, and most must be found.
+        ASSERT_GE(offsets.found.size(), offset_windows_after_turn.size() - 1)
+            << "the show was not found in the recording after " << turn.name << ":" << offsets.windows;
+        const long median_ms = std::lround(offsets.median() * 1000.0);
+        std::cout << "heard offset of a " << file_rate << " Hz show after " << turn.name << ": " << median_ms
+                  << " ms (windows:" << offsets.windows << " ms)" << std::endl;
+        EXPECT_LT(std::abs(offsets.median()), heard_offset_tolerance)
+            << "after " << turn.name << " the sink heard the show " << median_ms << " ms from the clock (windows:"
+            << offsets.windows << " ms)";
+    }
+}
+
+TEST_F(sound_server_playback_test, a_44100_hz_show_is_heard_in_time_with_the_clock_after_a_start_a_jump_and_a_rate_change)
+{
+    measure_heard_offsets(44100);
+}
+
+TEST_F(sound_server_playback_test, a_48000_hz_show_is_heard_in_time_with_the_clock_after_a_start_a_jump_and_a_rate_change)
+{
+    measure_heard_offsets(48000);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ struct unit_frame {
 class id_recording_path final : public unit_protocol_mux_tx_interface {
 public:
     void tx(unit_protocol_mux&, bool, std::uint16_t, comms_packet_types, std::uint8_t id,
-            std::span<const std::uint8_t>) override
+            std::span<const std::uint8_t>, bool) override
     {
         {
             const std::lock_guard lock(mutex_);

@@ -112,15 +112,43 @@ TEST_F(material_editor_test, each_save_check_holds_at_its_bound_and_fails_just_p
         if (c.failing) {
             EXPECT_FALSE(saved) << c.name;
             EXPECT_EQ(errors(), std::set<field>{*c.failing}) << c.name;
+            EXPECT_EQ(view.focused, c.failing) << c.name << ": the field in error is brought into sight";
+            EXPECT_EQ(view.editor_message, material_editor::not_saved_text(*c.failing)) << c.name;
             EXPECT_EQ(database.material_items.size(), before) << c.name << ": nothing is stored";
             EXPECT_TRUE(page.record_changes_made()) << c.name << ": the mark stays";
         } else {
             EXPECT_TRUE(saved) << c.name;
             EXPECT_TRUE(errors().empty()) << c.name;
+            EXPECT_EQ(view.editor_message, std::nullopt) << c.name;
             EXPECT_EQ(database.material_items.size(), before + 1) << c.name;
             EXPECT_FALSE(page.record_changes_made()) << c.name;
         }
     }
+}
+
+TEST_F(material_editor_test, a_failed_save_takes_the_user_to_the_first_field_in_error_and_names_it)
+{
+    // A new material with everything but the price: the price is checked first, though it lies
+    // at the bottom of the editor.
+    type_valid_material();
+    type(field::unit_price, "");
+    view.focused.reset();
+    const int pivot_before = view.editor_pivot_shown;
+
+    EXPECT_FALSE(page.save_material_pressed());
+    EXPECT_EQ(view.focused, field::unit_price);
+    EXPECT_EQ(view.editor_pivot_shown, pivot_before + 1) << "the editor's tab comes to the front";
+    EXPECT_EQ(view.editor_message, "Not saved: check \"Unit price\".");
+
+    // The next failure names its own field; a save that passes hides the line.
+    type(field::unit_price, "2.5");
+    type(field::gross_weight, "0");
+    EXPECT_FALSE(page.save_material_pressed());
+    EXPECT_EQ(view.focused, field::gross_weight);
+    EXPECT_EQ(view.editor_message, "Not saved: check \"Gross weight\".");
+    type(field::gross_weight, "100");
+    EXPECT_TRUE(page.save_material_pressed());
+    EXPECT_EQ(view.editor_message, std::nullopt);
 }
 
 TEST_F(material_editor_test, a_saved_material_holds_the_editor_values_and_is_appended)
@@ -346,6 +374,56 @@ TEST_F(material_editor_test, the_reminder_names_what_is_unsaved_when_the_page_is
         fresh_dialogs.answer_open(content_dialog_result::primary);
         fresh_dialogs.answer_open(content_dialog_result::primary);
     }
+}
+
+// Going to the safety-group pages and back is leaving and reaching this page: only a change since
+// the last save may ask.
+TEST_F(material_editor_test, the_reminder_asks_only_when_something_changed_since_the_last_save)
+{
+    auto m = add_valid_material("g-1");
+    m->set_safety_group_assignments(1U << 2);
+    finish(page.materials_data_grid_DoubleTapped(m));
+    const auto leave_and_come_back = [&] {
+        const std::size_t before = dialogs.shown().size();
+        page.becomes_inactive();
+        page.becomes_active();
+        while (dialogs.open_count() > 0) {
+            dialogs.answer_open(content_dialog_result::primary);
+        }
+        std::vector<std::string> asked;
+        for (std::size_t i = before; i < dialogs.shown().size(); ++i) {
+            asked.push_back(dialogs.shown()[i].content);
+        }
+        return asked;
+    };
+
+    // Nothing changed: the material only opened, its groups reported again as they are, a text
+    // typed and typed back.
+    EXPECT_THAT(leave_and_come_back(), ::testing::IsEmpty());
+    std::vector<bool> groups(32, false);
+    groups[2] = true;
+    page.safety_group_grid_view_SelectionChanged(groups);
+    type(field::description, "changed");
+    type(field::description, "d");
+    page.editor_text_changed(field::guid, "typed-guid", true);
+    page.editor_text_changed(field::guid, "g-1", true);
+    EXPECT_FALSE(page.record_changes_made());
+    EXPECT_THAT(leave_and_come_back(), ::testing::IsEmpty());
+
+    // A change asks on both ways, until it is saved; then the database asks until it is saved.
+    const std::string record = "You have changes to the Record, be sure to save it.";
+    groups[3] = true;
+    page.safety_group_grid_view_SelectionChanged(groups);
+    EXPECT_THAT(leave_and_come_back(), ::testing::ElementsAre(record, record));
+    groups[3] = false;
+    page.safety_group_grid_view_SelectionChanged(groups);
+    type(field::description, "changed");
+    EXPECT_THAT(leave_and_come_back(), ::testing::ElementsAre(record, record));
+    ASSERT_TRUE(page.save_material_pressed());
+    const std::string database_text = "You have changes to the Database, be sure to save it.";
+    EXPECT_THAT(leave_and_come_back(), ::testing::ElementsAre(database_text, database_text));
+    finish(page.save_materials_pressed());
+    EXPECT_THAT(leave_and_come_back(), ::testing::IsEmpty());
 }
 
 TEST_F(material_editor_test, clearing_asks_and_leaves_the_editor_alone)

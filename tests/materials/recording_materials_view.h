@@ -6,6 +6,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     void set_non_switch_panels_visible(bool visible) override { non_switch_panels_visible = visible; }
     void set_safety_group_selection(const std::vector<bool>& selected) override { tile_selection = selected; }
     void show_editor_pivot() override { ++editor_pivot_shown; }
+    void focus_field(material_editor_field field) override { focused = field; }
+    void set_editor_message(const std::optional<std::string>& text) override { editor_message = text; }
     void set_colour_swatches(const std::vector<std::uint32_t>& colours) override { swatches = colours; }
     void set_picker_colour(std::uint32_t argb) override { picker_colour = argb; }
     void clear_media() override { media.clear(); }
@@ -60,6 +63,8 @@ public:
     bool non_switch_panels_visible = true;
     std::vector<bool> tile_selection;
     int editor_pivot_shown = 0;
+    std::optional<material_editor_field> focused;
+    std::optional<std::string> editor_message;
     std::vector<std::uint32_t> swatches;
     std::uint32_t picker_colour = 0;
     std::vector<material_media_element> media;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -116,6 +118,49 @@ TEST_F(materials_page_view_test, typing_marks_the_record_and_a_refused_save_show
     EXPECT_FALSE(control<QLabel>("part_number_err_image").isVisible());
     EXPECT_FALSE(control<QLabel>("description_err_image").isVisible()) << "only the first failed check is marked";
     EXPECT_EQ(database.material_items.size(), 2U) << "nothing was saved";
+}
+
+TEST_F(materials_page_view_test, a_refused_save_scrolls_to_the_field_below_the_fold_focuses_it_and_names_it)
+{
+    view->resize(1280, 700);
+    QApplication::processEvents();
+    // Everything but the price, which lies at the bottom of the editor's scroll area.
+    for (const auto& [f, text] : {std::pair{field::part_number, "PN-1"}, {field::type, "Shell"}, {field::classification, "1.3G"},
+                                  {field::description, "Red peony"}, {field::label_description, "Red peony 75mm"},
+                                  {field::mortar_count, "1"}, {field::gross_weight, "100"}, {field::net_explosive_weight, "40"},
+                                  {field::projectile_mass, "60"}, {field::burst_diameter, "0.075"}, {field::calibre, "75"},
+                                  {field::projectile_diameter, "70"}, {field::muzzle_velocity, "60"}, {field::shots, "1"},
+                                  {field::duration, "3"}}) {
+        box(f).setText(QString::fromLatin1(text));
+    }
+    auto& scroll = control<QScrollArea>("material_editor_scroll");
+    QLineEdit& price = box(field::unit_price);
+    const auto price_in_sight = [&] {
+        const QPoint top = price.mapTo(scroll.viewport(), QPoint(0, 0));
+        return top.y() >= 0 && top.y() + price.height() <= scroll.viewport()->height();
+    };
+    ASSERT_FALSE(price_in_sight()) << "the fixture needs the price below the fold";
+
+    button("save_material").click();
+    QApplication::processEvents();
+    EXPECT_TRUE(price_in_sight());
+    EXPECT_TRUE(price.hasFocus());
+    const QLabel& message = control<QLabel>("material_editor_message");
+    EXPECT_TRUE(message.isVisible());
+    EXPECT_EQ(message.text(), QStringLiteral("Not saved: check \"Unit price\"."));
+    EXPECT_TRUE(control<QLabel>("unit_price_err_image").isVisible());
+}
+
+TEST_F(materials_page_view_test, every_toolbar_button_says_what_it_does_and_clear_stands_apart_from_save)
+{
+    for (const char* name : {"save_materials", "import_materials", "export_materials", "clear_database", "stock_link_update_materials",
+                             "stock_link_file_write_materials"}) {
+        EXPECT_FALSE(button(name).toolTip().isEmpty()) << name;
+    }
+    QApplication::processEvents();
+    const QRect save = button("save_materials").geometry();
+    const QRect clear = button("clear_database").geometry();
+    EXPECT_GT(clear.left() - save.right(), 4 * save.width()) << "clear is not the neighbour of save";
 }
 
 TEST_F(materials_page_view_test, the_switch_box_collapses_the_panels_and_the_logic_ticks_it_back)

@@ -1,6 +1,10 @@
-// Data files at show scale: saving and loading a script of 20,000 cues, and a fire file with
-// 5 minutes of stereo audio.
+// Data files at show scale: saving and loading a script of 20,000 cues and of ten times that,
+// each beside its floor (reading the file; simdjson parsing its text), and a fire file with 5
+// minutes of stereo audio.
 
+#include "build_settings.h"
+#include "model/atomic_file.h"
+#include "model/data_file.h"
 #include "model/fire_file_utils.h"
 #include "model/script_utils.h"
 
@@ -8,6 +12,11 @@
 #include "support/temporary_folder.h"
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -17,11 +26,40 @@ constexpr int sequences = 400;
 constexpr int cues_per_sequence = 50;
 constexpr std::uint32_t five_minutes_at_48k = 5 * 60 * 48000;
 
+// A script of state.range(0) sequences of 50 cues: 400 make the 20,000-cue show, 4,000 ten times it.
+const script& show_of(const benchmark::State& state)
+{
+    static std::map<std::int64_t, script> shows;
+    auto [at, added] = shows.try_emplace(state.range(0));
+    if (added) {
+        at->second = Skorvan::testing::populated_script(static_cast<int>(state.range(0)), cues_per_sequence);
+    }
+    return at->second;
+}
+
+// The show saved once, for the loads and their floors.
+const std::filesystem::path& saved_show_of(const benchmark::State& state)
+{
+    static Skorvan::testing::temporary_folder folder;
+    static std::map<std::int64_t, std::filesystem::path> files;
+    auto [at, added] = files.try_emplace(state.range(0), folder / ("show-" + std::to_string(state.range(0)) + ".sks"));
+    if (added && script_utils::save_script(show_of(state), at->second) != 0) {
+        throw std::runtime_error("save failed");
+    }
+    return at->second;
+}
+
+void count_cues(benchmark::State& state, const std::filesystem::path& file)
+{
+    state.counters["cues"] = static_cast<double>(state.range(0) * cues_per_sequence);
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+}
+
 void script_save_and_load(benchmark::State& state)
 {
     Skorvan::testing::temporary_folder folder;
     const auto file = folder / "show.sks";
-    const script show = Skorvan::testing::populated_script(sequences, cues_per_sequence);
+    const script& show = show_of(state);
     for (auto _ : state) {
         if (script_utils::save_script(show, file) != 0) {
             state.SkipWithError("save failed");
@@ -34,35 +72,78 @@ void script_save_and_load(benchmark::State& state)
         }
         benchmark::DoNotOptimize(loaded);
     }
-    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    count_cues(state, file);
 }
-BENCHMARK(script_save_and_load)->Unit(benchmark::kMillisecond);
+BENCHMARK(script_save_and_load)->Arg(sequences)->Arg(sequences * 10)->Unit(benchmark::kMillisecond);
 
 void script_save(benchmark::State& state)
 {
     Skorvan::testing::temporary_folder folder;
     const auto file = folder / "show.sks";
-    const script show = Skorvan::testing::populated_script(sequences, cues_per_sequence);
+    const script& show = show_of(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(script_utils::save_script(show, file));
     }
+    count_cues(state, file);
 }
-BENCHMARK(script_save)->Unit(benchmark::kMillisecond);
+BENCHMARK(script_save)->Arg(sequences)->Arg(sequences * 10)->Unit(benchmark::kMillisecond);
 
 void script_load(benchmark::State& state)
 {
-    Skorvan::testing::temporary_folder folder;
-    const auto file = folder / "show.sks";
-    if (script_utils::save_script(Skorvan::testing::populated_script(sequences, cues_per_sequence), file) != 0) {
-        state.SkipWithError("save failed");
-        return;
-    }
+    const auto& file = saved_show_of(state);
     for (auto _ : state) {
         auto loaded = script_utils::load_script_file(file);
         benchmark::DoNotOptimize(loaded);
     }
+    count_cues(state, file);
 }
-BENCHMARK(script_load)->Unit(benchmark::kMillisecond);
+BENCHMARK(script_load)->Arg(sequences)->Arg(sequences * 10)->Unit(benchmark::kMillisecond);
+
+// The floor of save and load: reading the saved file's bytes and nothing more.
+void floor_script_file_read(benchmark::State& state)
+{
+    const auto& file = saved_show_of(state);
+    for (auto _ : state) {
+        auto bytes = Skorvan::atomic_file::read(file);
+        benchmark::DoNotOptimize(bytes);
+    }
+    count_cues(state, file);
+}
+BENCHMARK(floor_script_file_read)->Arg(sequences)->Arg(sequences * 10)->Unit(benchmark::kMillisecond);
+
+// The floor of loading: the script's JSON text, already deciphered, parsed by simdjson.
+void floor_script_text_simdjson_parse(benchmark::State& state)
+{
+    const auto& file = saved_show_of(state);
+    const auto bytes = Skorvan::atomic_file::read(file);
+    const std::string text = Skorvan::data_file::decode_envelope_text(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), Skorvan::build_settings::script_file_key);
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(text.data(), text.size(), false).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("parse failed");
+            break;
+        }
+        benchmark::DoNotOptimize(root);
+    }
+    count_cues(state, file);
+}
+BENCHMARK(floor_script_text_simdjson_parse)->Arg(sequences)->Arg(sequences * 10)->Unit(benchmark::kMillisecond);
+
+// Deciphering alone: Base64 and the stream cipher over the saved file.
+void script_envelope_decode(benchmark::State& state)
+{
+    const auto& file = saved_show_of(state);
+    const auto bytes = Skorvan::atomic_file::read(file);
+    for (auto _ : state) {
+        auto text = Skorvan::data_file::decode_envelope_text(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), Skorvan::build_settings::script_file_key);
+        benchmark::DoNotOptimize(text);
+    }
+    count_cues(state, file);
+}
+BENCHMARK(script_envelope_decode)->Arg(sequences)->Arg(sequences * 10)->Unit(benchmark::kMillisecond);
 
 // Five minutes of stereo audio with a schedule of state.range(0) cues.
 void fire_file_with_audio_save_and_load(benchmark::State& state)

@@ -42,7 +42,12 @@ TEST_P(number_render_test, renders_under_its_options)
 INSTANTIATE_TEST_SUITE_P(cases, number_render_test, ::testing::Values(
     render_case{"", "1234.5"},
     render_case{"N2", "1,234.50"},
-    render_case{"F0", "1234"},
+    render_case{"F0", "1235"},
+    render_case{"N0", "1,235"},
+    render_case{"e3", "1.235e+003"},
+    render_case{"00000", "01235"},
+    render_case{"0.0E+0", "1.2E+3"},
+    render_case{"R", "1234.5"},
     render_case{"N2:de-DE", "1.234,50"},
     render_case{"F1:", "1234.5"},
     render_case{"0000.00", "1234.50"},
@@ -89,6 +94,14 @@ INSTANTIATE_TEST_SUITE_P(cases, number_list_render_test, ::testing::Values(
     render_case{";:Q", "NUMBER_LIST_FORMAT_ERROR"},
     render_case{"a:F1:de-DE:x", "1a2.5a3"}));
 
+TEST(number_list_merge_value, rounds_each_item_and_reads_sections)
+{
+    installed_cultures cultures;
+    EXPECT_EQ(number_list_merge_value({1000, 2.25}).get_value("|:N1"), "1,000.0|2.3");
+    EXPECT_EQ(number_list_merge_value({-1234.5, 0}).get_value("|:#.##;(#.##);zero"), "(1234.5)|zero");
+    EXPECT_EQ(number_list_merge_value({1, 2}).get_value("|:0E+0#"), "NUMBER_LIST_FORMAT_ERROR");
+}
+
 TEST(number_list_merge_value, takes_the_separator_as_the_scanner_trims_it)
 {
     installed_cultures cultures;
@@ -121,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(cases, date_render_test, ::testing::Values(
     render_case{"M", "December 27"},
     render_case{"Y", "2026 December"},
     render_case{"s", "2026-12-27T21:05:03"},
+    render_case{"u", "2026-12-27 21:05:03Z"},
     render_case{"yyyy-MM-dd", "2026-12-27"},
     render_case{"ddd d MMM yy", "Sun 27 Dec 26"},
     render_case{"hh tt", "09 PM"},

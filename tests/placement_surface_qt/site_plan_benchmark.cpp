@@ -12,17 +12,21 @@
 #include "placement_surface/qt/qt_placement_painter.h"
 #include "placement_surface/rectangle_placement_item.h"
 #include "placement_surface/text_placement_item.h"
+#include "platform/thread_pool.h"
 #include "support/recording_placement_host.h"
 #include "support/scripted_picture_reader.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,11 +110,11 @@ struct site_scene {
         return item;
     }
 
-    void paint(QImage& image) const
+    void paint(QImage& image, const picture_rescaling* rescaling = nullptr) const
     {
         image.fill(Qt::black);
         QPainter qpainter(&image);
-        qt_placement_painter painter(qpainter);
+        qt_placement_painter painter(qpainter, rescaling);
         paint_surface_canvas(canvas, painter);
     }
 
@@ -155,8 +159,8 @@ void site_rescale(benchmark::State& state)
 }
 BENCHMARK(site_rescale)->Unit(benchmark::kMillisecond);
 
-// A zoom step as the user sees it: the layout at the new scale and its first frame, which makes
-// the background's copy at the view's scale again.
+// A zoom step painted into an image, as the tests and the printed plan paint: the layout at the
+// new scale and its first frame, which makes the background's copy at the view's scale itself.
 void site_zoom_frame(benchmark::State& state)
 {
     auto& s = scene();
@@ -170,6 +174,39 @@ void site_zoom_frame(benchmark::State& state)
     }
 }
 BENCHMARK(site_zoom_frame)->Unit(benchmark::kMillisecond);
+
+// A zoom step as the user sees it on screen: the layout at the new scale and its first frame,
+// which shows the last copy of the background stretched while the pool makes the new one. Each
+// step goes to a scale not shown before it; between steps (not timed) the copy arrives and the
+// settled frame is painted, as the widget does.
+void site_zoom_step(benchmark::State& state)
+{
+    auto& s = scene();
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    bool arrived = false;
+    const picture_rescaling rescaling{thread_pool::shared(), [&arrived] { arrived = true; }};
+    const auto settle = [&] {
+        while (!arrived) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        arrived = false;
+        s.paint(image, &rescaling);
+    };
+    constexpr double widths[] = {site, site * 0.9, site * 0.8, site * 0.85, site * 0.95};
+    std::size_t step = 0;
+    s.surface.set_visibility(0, 0, site, site * 1080.0 / 1920.0);
+    s.paint(image);
+    for (auto _ : state) {
+        step = (step + 1) % std::size(widths);
+        const double width = widths[step];
+        s.surface.set_visibility(0, 0, width, width * 1080.0 / 1920.0);
+        s.paint(image, &rescaling);
+        state.PauseTiming();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(site_zoom_step)->Unit(benchmark::kMillisecond);
 
 void site_hit_test(benchmark::State& state)
 {

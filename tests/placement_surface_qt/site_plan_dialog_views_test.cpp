@@ -45,11 +45,14 @@ protected:
 TEST_F(site_plan_dialog_views, every_view_carries_the_named_controls)
 {
     rectangle_placement_item_setup_dialog rectangle(0, 0, 4, 3, "", 0, true, 1, 0, 0, 0, 0, red, red);
-    qt_rectangle_placement_item_setup_dialog_view rectangle_view(rectangle, nullptr);
+    qt_bordered_shape_setup_dialog_view rectangle_view(rectangle, nullptr);
     for (const char* name : {"left_textbox", "top_err_image", "border_thickness_textbox", "bottom_right_radius_err_image",
                              "border_colour_picker", "background_colour_picker"}) {
         EXPECT_NE(child(rectangle_view, name), nullptr) << name;
     }
+    EXPECT_EQ(rectangle_view.windowTitle(), QStringLiteral("Rectangle setup"));
+    ellipse_placement_item_setup_dialog ellipse(0, 0, 4, 3, "", 0, true, 1, red, red);
+    EXPECT_EQ(qt_bordered_shape_setup_dialog_view(ellipse, nullptr).windowTitle(), QStringLiteral("Ellipse setup"));
     line_placement_item_setup_dialog line(0, 0, 1, 1, "", 0, true, red, 2, 1);
     qt_line_placement_item_setup_dialog_view line_view(line, nullptr);
     for (const char* name : {"x1_textbox", "y2_err_image", "stroke_thickness_textbox", "stroke_style_list",
@@ -82,7 +85,7 @@ TEST_F(site_plan_dialog_views, every_view_carries_the_named_controls)
 TEST_F(site_plan_dialog_views, a_bad_value_marks_its_field_and_keeps_the_dialog_open)
 {
     ellipse_placement_item_setup_dialog logic(0, 0, 4, 3, "", 0, true, 1, red, red);
-    qt_ellipse_placement_item_setup_dialog_view view(logic, nullptr);
+    qt_bordered_shape_setup_dialog_view view(logic, nullptr);
     view.show();
     auto* top = child<QLineEdit>(view, "top_textbox");
     top->setText("abc");

@@ -67,12 +67,12 @@ int main(int argc, char** argv)
     save(line_view, folder, "line");
 
     rectangle_placement_item_setup_dialog rectangle(10, 10, 4, 3, "", 0, true, 3.5, 0, 0.5, 0.5, 0, red, sky);
-    qt_rectangle_placement_item_setup_dialog_view rectangle_view(rectangle, nullptr);
+    qt_bordered_shape_setup_dialog_view rectangle_view(rectangle, nullptr);
     rectangle.button_pressed(logic_dialog_result::primary);  // 3.5 > 3: the thickness is marked
     save(rectangle_view, folder, "rectangle");
 
     ellipse_placement_item_setup_dialog ellipse(20, 20, 8, 6, "", 0, true, 0.2, red, sky);
-    qt_ellipse_placement_item_setup_dialog_view ellipse_view(ellipse, nullptr);
+    qt_bordered_shape_setup_dialog_view ellipse_view(ellipse, nullptr);
     save(ellipse_view, folder, "ellipse");
 
     image_placement_item_setup_dialog image(0, 0, 40, 20, "", 0, true, picture, pictures, picker);

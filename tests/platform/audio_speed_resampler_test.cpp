@@ -52,6 +52,30 @@ TEST(audio_speed_resampler, a_frame_counts_as_played_once_its_last_sample_is_out
     EXPECT_EQ(finished, 1U);
 }
 
+TEST(audio_speed_resampler, skipped_frames_count_as_consumed_and_finish_their_queued_frames_at_the_next_render)
+{
+    audio_speed_resampler resampler(1);
+    resampler.add_frame({1, 2, 3});
+    resampler.add_frame({4, 5, 6});
+    resampler.set_speed(0.5);
+    render(resampler, 1);
+    EXPECT_DOUBLE_EQ(resampler.consumed_frames(), 0.5);
+
+    resampler.skip(3);  // from half-way between 1 and 2 to half-way between 4 and 5
+    std::size_t finished = 0;
+    resampler.set_speed(1.0);
+    EXPECT_EQ(render(resampler, 1, &finished), scaled({4.5F}));
+    EXPECT_EQ(finished, 1U) << "the first frame was passed over to its end";
+    EXPECT_DOUBLE_EQ(resampler.consumed_frames(), 4.5);
+
+    resampler.skip(10);  // past the queue's end: what is queued, no more
+    render(resampler, 1, &finished);
+    EXPECT_EQ(finished, 1U);
+    EXPECT_DOUBLE_EQ(resampler.consumed_frames(), 6.0);
+    resampler.reset();
+    EXPECT_DOUBLE_EQ(resampler.consumed_frames(), 0.0);
+}
+
 TEST(audio_speed_resampler, slower_speeds_interpolate_between_frames_and_across_queued_frames)
 {
     audio_speed_resampler resampler(1);

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
 namespace Skorvan {
 namespace {
+
+using namespace std::chrono_literals;
 
 audio_graph_settings stereo_48000()
 {
@@ -74,7 +77,7 @@ std::vector<Sample> pull_samples(qt_audio_frame_input_node& node, std::size_t sa
 
 TEST(qt_audio_frame_input_node, float_output_plays_the_frames_then_silence_and_tells_of_each_finished_frame)
 {
-    qt_audio_frame_input_node node(2, QAudioFormat::Float);
+    qt_audio_frame_input_node node(2, 48000, QAudioFormat::Float);
     int finished = 0;
     node.set_frame_completed_handler([&] { ++finished; });
     node.add_frame({16384, -16384});
@@ -85,14 +88,14 @@ TEST(qt_audio_frame_input_node, float_output_plays_the_frames_then_silence_and_t
 
 TEST(qt_audio_frame_input_node, sixteen_bit_output_gives_the_samples_back_exactly)
 {
-    qt_audio_frame_input_node node(1, QAudioFormat::Int16);
+    qt_audio_frame_input_node node(1, 48000, QAudioFormat::Int16);
     node.add_frame({1, -1, 32767, -32768, 12345});
     EXPECT_EQ(pull_samples<std::int16_t>(node, 6), (std::vector<std::int16_t>{1, -1, 32767, -32768, 12345, 0}));
 }
 
 TEST(qt_audio_frame_input_node, a_replaced_handler_is_not_told_and_the_speed_paces_the_frames)
 {
-    qt_audio_frame_input_node node(1, QAudioFormat::Float);
+    qt_audio_frame_input_node node(1, 48000, QAudioFormat::Float);
     int first = 0;
     int second = 0;
     node.set_frame_completed_handler([&] { ++first; });
@@ -108,6 +111,41 @@ TEST(qt_audio_frame_input_node, a_replaced_handler_is_not_told_and_the_speed_pac
     node.reset();
     EXPECT_EQ(pull_samples<float>(node, 2), (std::vector<float>{0.0F, 0.0F}));
     EXPECT_EQ(second, 1);
+}
+
+TEST(qt_audio_frame_input_node, what_is_heard_follows_the_speed_of_each_pull_and_leaves_out_what_the_sink_holds)
+{
+    qt_audio_frame_input_node node(1, 48000, QAudioFormat::Float);
+    node.restart_output();
+    node.add_frame(audio_frame(4000, 0));
+    const auto reported = std::chrono::steady_clock::now();
+    node.output_heard(0.0, 0.0, reported);
+    pull_samples<float>(node, 1000);
+    EXPECT_EQ(node.heard_frames_at(reported + 10ms), 0.0) << "nothing is heard before the sink plays";
+    node.set_playback_speed_factor(2.0);
+    pull_samples<float>(node, 1000);
+
+    // 1500 output frames heard: all 1000 of the first pull, then 500 at twice the speed.
+    node.output_heard(1500.0, 0.0, reported);
+    EXPECT_DOUBLE_EQ(node.heard_frames_at(reported), 2000.0);
+    // It plays on between reports (480 frames in 10 ms), up to what it took.
+    EXPECT_DOUBLE_EQ(node.heard_frames_at(reported + 10ms), 2000.0 + 2 * 480.0);
+    EXPECT_DOUBLE_EQ(node.heard_frames_at(reported + 1s), 3000.0);
+    // A played time that leaves out what the buffer holds is taken as it is; one that is all the
+    // sink took gives way to the buffer's fill.
+    node.output_heard(1500.0, 1200.0, reported);
+    EXPECT_DOUBLE_EQ(node.heard_frames_at(reported), 2000.0);
+    node.output_heard(2000.0, 1200.0, reported);
+    EXPECT_DOUBLE_EQ(node.heard_frames_at(reported), 800.0);
+
+    node.reset();
+    EXPECT_EQ(node.heard_frames_at(reported), 0.0) << "what the sink holds from before a reset is not counted";
+    node.add_frame(audio_frame(4800, 0));
+    node.skip_frames(100);
+    node.set_playback_speed_factor(1.0);
+    pull_samples<float>(node, 200);
+    node.output_heard(2200.0, 0.0, reported);
+    EXPECT_DOUBLE_EQ(node.heard_frames_at(reported), 300.0) << "passed-over frames count as heard with the pull after them";
 }
 
 }  // namespace

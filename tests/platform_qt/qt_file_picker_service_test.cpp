@@ -92,7 +92,8 @@ TEST_F(qt_file_picker_service_test, a_save_picker_offers_the_name_and_adds_the_e
 
 TEST_F(qt_file_picker_service_test, a_picker_opens_in_the_library_it_names)
 {
-    EXPECT_TRUE(start_folder(picker_start_location::unspecified).isEmpty());
+    EXPECT_EQ(start_folder(picker_start_location::unspecified), start_folder(picker_start_location::documents_library))
+        << "a picker that names no library opens in the documents folder, not the working folder";
     for (const auto location : {picker_start_location::documents_library, picker_start_location::pictures_library}) {
         const QString expected = start_folder(location);
         ASSERT_FALSE(expected.isEmpty());
@@ -104,6 +105,34 @@ TEST_F(qt_file_picker_service_test, a_picker_opens_in_the_library_it_names)
         pickers.open_picker()->reject();
         testing::process_posted_events();
     }
+}
+
+TEST_F(qt_file_picker_service_test, a_picker_opens_where_its_kind_of_file_was_last_picked)
+{
+    const QString documents = QDir(start_folder(picker_start_location::documents_library)).absolutePath();
+    pickers.pick_open_file(open_file_request{{".skf"}}, record);
+    ASSERT_NE(pickers.open_picker(), nullptr);
+    EXPECT_EQ(pickers.open_picker()->directory().absolutePath(), documents) << "nothing picked yet: the documents folder";
+    pickers.open_picker()->setDirectory(QString::fromStdString(folder.string()));
+    pickers.open_picker()->selectFile(QString::fromStdString((folder / "show.skf").string()));
+    static_cast<QDialog*>(pickers.open_picker())->accept();
+    testing::process_posted_events();
+
+    save_file_request save;
+    save.suggested_file_name = "copy";
+    save.file_type_choices = {{"Skorvan fire file", {".skf"}}};
+    pickers.pick_save_file(save, record);
+    ASSERT_NE(pickers.open_picker(), nullptr);
+    EXPECT_EQ(pickers.open_picker()->directory().absolutePath(), QDir(QString::fromStdString(folder.string())).absolutePath())
+        << "the same kind of file starts where it was last picked";
+    pickers.open_picker()->reject();
+    testing::process_posted_events();
+
+    pickers.pick_open_file(open_file_request{{".csv"}}, record);
+    ASSERT_NE(pickers.open_picker(), nullptr);
+    EXPECT_EQ(pickers.open_picker()->directory().absolutePath(), documents) << "another kind keeps its own start";
+    pickers.open_picker()->reject();
+    testing::process_posted_events();
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ public:
     {
         calls.push_back("populate " + name_of(&page));
         printable_sizes.emplace_back(width, height);
-        on_canvas_when_filled.push_back(canvas_.holds(&page) && canvas_.layout_passes > 0);
+        on_canvas_when_filled.push_back(canvas_.holds(&page) && !canvas_.laid_out_pages.empty() &&
+                                        canvas_.laid_out_pages.back() == &page);
         if (on_populate) {
             on_populate(helper);
         }
@@ -139,8 +140,10 @@ TEST_F(print_helper_test, three_pages_are_filled_in_turn_and_finished_once_all_e
     EXPECT_THAT(printing.document().preview_page_counts, ElementsAre(3));
     EXPECT_THAT(host.on_canvas_when_filled, ElementsAre(true, true, true));
     EXPECT_EQ(canvas.children.size(), 3U);
-    // One layout pass before each page is filled and one over the finished pages.
-    EXPECT_EQ(canvas.layout_passes, 4);
+    // Each page laid out once, alone, before it is filled, and one pass over the finished pages.
+    ASSERT_EQ(host.made.size(), 3U);
+    EXPECT_THAT(canvas.laid_out_pages, ElementsAre(host.made[0].get(), host.made[1].get(), host.made[2].get()));
+    EXPECT_EQ(canvas.layout_passes, 1);
 }
 
 TEST_F(print_helper_test, pages_get_the_sheet_and_their_body_grid_the_printable_area)

@@ -7,16 +7,18 @@
 #include "printing/print_body_reports.h"
 #include "printing/qt/qt_print_body_view.h"
 #include "printing/qt/qt_print_report_view_factory.h"
+#include "printing/qt/report_grid_widget.h"
 #include "printing/report_jobs.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QHeaderView>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
-#include <QTableView>
 
 #include <memory>
+#include <vector>
 
 namespace Skorvan {
 namespace {
@@ -65,14 +67,15 @@ TEST_F(print_pages_view_test, rows_given_to_the_body_reach_the_grid_and_leave_it
     row->set_position_name("Front 1");
     body->set_data({row});
 
-    auto* grid = widget(*page).findChild<QTableView*>("data_grid");
-    ASSERT_EQ(grid->model()->rowCount(), 1);
-    EXPECT_EQ(grid->model()->columnCount(), 9);
-    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Front 1");
-    EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "Firing address");
+    auto* grid = widget(*page).findChild<report_grid_widget*>("data_grid");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->row_count(), 1);
+    EXPECT_EQ(grid->column_count(), 9);
+    EXPECT_EQ(grid->cell_text(0, 0), "Front 1");
+    EXPECT_EQ(grid->header_text(1), "Firing address");
 
     page->unloaded();
-    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(grid->row_count(), 0);
 }
 
 TEST_F(print_pages_view_test, the_canvas_lays_a_sheet_out_so_its_grid_knows_its_rows)
@@ -87,8 +90,9 @@ TEST_F(print_pages_view_test, the_canvas_lays_a_sheet_out_so_its_grid_knows_its_
     EXPECT_EQ(root.parentWidget(), &canvas);
     EXPECT_EQ(root.size(), QSize(794, 1123));
     EXPECT_EQ(root.findChild<QWidget*>("body_grid")->size(), QSize(700, 1000));
-    auto* grid = root.findChild<QTableView*>("data_grid");
-    EXPECT_EQ(grid->horizontalHeader()->height(), qt_print_body_view::column_header_pixels);
+    auto* grid = root.findChild<report_grid_widget*>("data_grid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->header_height(), qt_print_body_view::column_header_pixels);
 
     auto* body = dynamic_cast<report_grid_body*>(page->get_body());
     const int expected = (grid->height() - qt_print_body_view::column_header_pixels) / qt_print_body_view::row_pixels;
@@ -116,6 +120,25 @@ TEST_F(print_pages_view_test, the_canvas_is_never_shown_on_screen)
 {
     EXPECT_TRUE(canvas.testAttribute(Qt::WA_DontShowOnScreen));
     EXPECT_EQ(canvas.objectName(), "printing_canvas");
+}
+
+TEST_F(print_pages_view_test, grid_columns_fit_their_widest_text_and_the_last_takes_the_rest)
+{
+    report_grid_widget grid(qt_print_body_view::column_header_pixels, qt_print_body_view::row_pixels);
+    grid.resize(600, 200);
+    grid.show_table({"Cue", "Position", "Description"}, {{"1", "Front 1", "Red"}, {"12", "A much longer position", "Gold"}});
+
+    const std::vector<int> widths = grid.column_widths();
+    ASSERT_EQ(widths.size(), 3U);
+    QFont bold = grid.font();
+    bold.setBold(true);
+    EXPECT_GE(widths[0], QFontMetrics(bold).horizontalAdvance("Cue")) << "a header wider than its cells";
+    EXPECT_GT(widths[1], QFontMetrics(grid.font()).horizontalAdvance("A much longer position"));
+    EXPECT_LT(widths[1], QFontMetrics(grid.font()).horizontalAdvance("A much longer position") + 20);
+    EXPECT_EQ(widths[0] + widths[1] + widths[2], 600);
+
+    grid.show_table({"Cue", "Position", "Description"}, {});
+    EXPECT_LT(grid.column_widths()[1], widths[1]) << "the widths follow the rows shown";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 //     xvfb-run -s "-screen 0 1280x800x24" printing_preview_grab out_dir [rows]
 //
 // It writes preview_first_page.png (the preview as it opens) and preview_all_pages.png (the
-// preview's overview of every page).
+// preview's overview of every page), and prints how long the preview took to show its first page.
 
 #include "model/debug_log.h"
 #include "platform/qt/qt_content_dialog_service.h"
@@ -15,7 +15,9 @@
 #include "printing/report_test_host.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPrintPreviewWidget>
 #include <QScreen>
@@ -90,6 +92,19 @@ int main(int argc, char** argv)
     print_helper helper(log, canvas, host, printing);
     helper.register_for_printing();
 
+    // The first turn of the event loop that finds the preview shown comes after its first frame.
+    QElapsedTimer opening;
+    QTimer first_page;
+    QObject::connect(&first_page, &QTimer::timeout, [&] {
+        QDialog* dialog = open_preview();
+        if (dialog != nullptr && dialog->isVisible()) {
+            QCoreApplication::processEvents();
+            std::printf("preview showed its first page after %lld ms\n", static_cast<long long>(opening.elapsed()));
+            first_page.stop();
+        }
+    });
+    first_page.start(0);
+
     int step = 0;
     QTimer shooter;
     QObject::connect(&shooter, &QTimer::timeout, [&] {
@@ -117,6 +132,7 @@ int main(int argc, char** argv)
         }
     });
     shooter.start(500);
+    opening.start();
     helper.show_print_ui("Skorvan Wiring report", PRINT_ID_WIRING_REPORT, [] {});
     std::printf("pages %zu, completion %d\n", canvas.page_count(),
                 host.completions.empty() ? -1 : static_cast<int>(host.completions.front()));

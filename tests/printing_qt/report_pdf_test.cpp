@@ -77,7 +77,7 @@ TEST_F(report_pdf_test, a_wiring_report_prints_every_page_with_its_frame_and_cel
     ASSERT_FALSE(printing.last_failure().has_value()) << *printing.last_failure();
     ASSERT_EQ(host.completions.size(), 1U);
     EXPECT_EQ(host.completions.front(), print_task_completion::submitted);
-    ASSERT_GE(pages, 2U);
+    ASSERT_EQ(pages, 2U) << "45 rows at 40 a page";
     EXPECT_EQ(pdf_page_count(pdf), static_cast<int>(pages));
 
     std::string all_text;
@@ -102,8 +102,9 @@ TEST_F(report_pdf_test, the_rows_a_page_holds_follow_from_the_height_of_its_grid
     auto* body = dynamic_cast<report_grid_body*>(host.pages.front()->get_body());
     ASSERT_NE(body, nullptr);
     const std::int32_t per_page = body->visible_rows_count();
-    EXPECT_GT(per_page, 20);
-    EXPECT_EQ(pdf_page_count(pdf), static_cast<int>((200 + per_page - 1) / per_page));
+    // An A4 page's grid holds 40 rows of 24 px below its 28 px header; 200 rows are five pages.
+    EXPECT_EQ(per_page, 40);
+    EXPECT_EQ(pdf_page_count(pdf), 5);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // scripted pickers and dialogs.
 #include "shell/app_settings_page_rig.h"
 
+#include "model/data_file.h"
+
 #include "model/atomic_file.h"
 
 #include <gmock/gmock.h>
@@ -45,11 +47,14 @@ protected:
     testing::temporary_folder documents;
 };
 
-TEST_F(AppSettingsPageFiles, SavingIsSilentAndAFailedSaveSaysSoAndKeepsTheEarlierFile)
+TEST_F(AppSettingsPageFiles, SavingSaysWhereItWroteAndAFailedSaveSaysSoAndKeepsTheEarlierFile)
 {
+    const std::string settings_file = (data_file::local_folder() / "application_settings.skas").string();
     rig.app_settings->find_label_settings("Avery J8165")->set_top_adj_mm(3);
     EXPECT_TRUE(rig.page->save_settings_pressed().ready());
-    EXPECT_TRUE(rig.dialogs.shown().empty());
+    EXPECT_TRUE(rig.dialogs.shown().empty()) << "a save that worked asks for nothing";
+    EXPECT_EQ(rig.view.message, "Settings saved to " + settings_file + ".");
+    EXPECT_EQ(rig.view.message_argb, AppSettingsPage::message_done_argb);
 
     rig.app_settings->find_label_settings("Avery J8165")->set_top_adj_mm(9);
     {
@@ -57,6 +62,8 @@ TEST_F(AppSettingsPageFiles, SavingIsSilentAndAFailedSaveSaysSoAndKeepsTheEarlie
         static_cast<void>(rig.page->save_settings_pressed());
     }
     EXPECT_THAT(dialog_texts(rig.dialogs), ElementsAre("Save error / Unable to save the application settings. / Dismiss"));
+    EXPECT_EQ(rig.view.message, "Settings not saved: " + settings_file + " could not be written; the file keeps what it held.");
+    EXPECT_EQ(rig.view.message_argb, AppSettingsPage::message_failed_argb);
     const auto stored = application_settings_utils::load_application_settings_file();
     EXPECT_EQ(stored->find_label_settings("Avery J8165")->top_adj_mm(), 3);
     EXPECT_EQ(rig.app_settings->find_label_settings("Avery J8165")->top_adj_mm(), 9);  // memory unchanged
@@ -77,6 +84,7 @@ TEST_F(AppSettingsPageFiles, TheExportIsOfferedUnderTodaysDateAndReportsHowItEnd
     EXPECT_EQ(request.file_type_choices[0].description, "Skorvan Application settings export file");
     EXPECT_THAT(request.file_type_choices[0].extensions, ElementsAre(".sasx"));
     EXPECT_NE(application_settings_utils::import_application_settings_file(file), nullptr);
+    EXPECT_EQ(rig.view.message, "Settings exported to " + file.string() + ".");
 
     rig.pickers.script_save(documents / "again.sasx");
     {
@@ -85,6 +93,7 @@ TEST_F(AppSettingsPageFiles, TheExportIsOfferedUnderTodaysDateAndReportsHowItEnd
     }
     EXPECT_THAT(dialog_texts(rig.dialogs), ElementsAre("Export / Export success. / Dismiss",
                                                        "Export error / Unable to export the application settings. / Dismiss"));
+    EXPECT_EQ(rig.view.message, "Settings not exported: " + (documents / "again.sasx").string() + " could not be written.");
 }
 
 TEST_F(AppSettingsPageFiles, AnImportRefillsTheSameListInTheFilesOrderWithoutWritingIt)

@@ -122,6 +122,8 @@ TEST(AppSettingsPageFsk, TwoGenerationsAtOnceWriteTwoFilesAndTheRingRunsUntilBot
     EXPECT_TRUE(second.ready());
     EXPECT_THAT(rig.view.progress, ElementsAre(true, false));
     EXPECT_TRUE(rig.dialogs.shown().empty());
+    EXPECT_EQ(rig.view.message, "FSK track of fire file id 513 written to " + (documents / "second.wav").string() + ".");
+    EXPECT_EQ(rig.view.message_argb, AppSettingsPage::message_done_argb);
 
     for (const auto& [name, ff_id] : {std::pair{"first.wav", 4660}, std::pair{"second.wav", 513}}) {
         const auto samples = wav_samples(documents / name);
@@ -149,6 +151,8 @@ TEST(AppSettingsPageFsk, AFailedWriteSaysSoAndStopsTheRing)
     EXPECT_EQ(rig.dialogs.shown()[0].title, "File save error.");
     EXPECT_EQ(rig.dialogs.shown()[0].content, "File could not be saved");
     EXPECT_EQ(rig.dialogs.shown()[0].close_button_text, "Dismiss");
+    EXPECT_EQ(rig.view.message, "FSK track not written: " + (documents / "no such folder" / "track.wav").string() + " could not be written.");
+    EXPECT_EQ(rig.view.message_argb, AppSettingsPage::message_failed_argb);
     EXPECT_THAT(rig.view.progress, ElementsAre(true, false));
     EXPECT_THAT(rig.view.shown_marks(), IsEmpty());
 }

@@ -3,6 +3,7 @@
 #include "shell/app_settings_page_rig.h"
 
 #include "build_settings.h"
+#include "model/number_formatter.h"
 #include "support/property_change_recorder.h"
 
 #include <gmock/gmock.h>
@@ -59,8 +60,42 @@ TEST(AppSettingsPageLabels, SaveLabelStoresTheBoxesOrMarksTheFirstThatIsNoNumber
         rig.page->save_label_pressed();
         EXPECT_EQ(rig.view.shown_marks(), c.marks) << c.name;
         EXPECT_EQ(adjustments_of(*rig.app_settings->find_label_settings("Avery J8165")), c.stored) << c.name;
+        if (c.marks.empty()) {
+            for (std::size_t i = 0; i < adjustment_boxes.size(); ++i) {
+                EXPECT_EQ(rig.view.box_text(adjustment_boxes[i]), DataModels::general_number_text(c.stored[i]))
+                    << c.name << ": the box shows what was stored";
+            }
+        }
         EXPECT_EQ(adjustments_of(*rig.app_settings->find_label_settings("Avery L7654")), (std::array<double, 6>{})) << c.name;
     }
+}
+
+TEST(AppSettingsPageLabels, AStoreSaysWhichValuesWereLimitedAndThatTheFileIsWrittenBySave)
+{
+    app_settings_page_rig rig;
+    rig.choose("Avery L7654");
+    for (const box b : adjustment_boxes) {
+        rig.type(b, "1.5");
+    }
+    rig.type(box::left_adjust, "75");
+    rig.type(box::column_adjust, "-60");
+    rig.page->save_label_pressed();
+    EXPECT_EQ(rig.view.box_text(box::left_adjust), "50");
+    EXPECT_EQ(rig.view.box_text(box::column_adjust), "-50");
+    EXPECT_EQ(rig.view.box_text(box::top_adjust), "1.5");
+    EXPECT_EQ(rig.view.message, "Adjustments of Avery L7654 stored; limited to the range -50 to 50 mm: Left (mm) to 50, "
+                                "Column (mm) to -50. Save settings writes them to the file.");
+    EXPECT_EQ(rig.view.message_argb, AppSettingsPage::message_done_argb);
+
+    rig.type(box::left_adjust, "12");
+    rig.type(box::column_adjust, "-12");
+    rig.page->save_label_pressed();
+    EXPECT_EQ(rig.view.message, "Adjustments of Avery L7654 stored. Save settings writes them to the file.");
+
+    // A refused store hides the line of the one before.
+    rig.type(box::top_adjust, "x");
+    rig.page->save_label_pressed();
+    EXPECT_EQ(rig.view.message, "");
 }
 
 TEST(AppSettingsPageLabels, WithoutAChosenRowOnlyTheLabelTypeIsMarked)

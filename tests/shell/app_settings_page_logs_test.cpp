@@ -78,8 +78,10 @@ TEST_F(AppSettingsPageLogs, AnOpenedLogGetsAnItemOfItsOwnThatIsNotSelected)
 
 TEST_F(AppSettingsPageLogs, TwoViewersOfOneFileAreTwoItemsAndClosingTheShownOneRemovesOnlyItsOwn)
 {
+    EXPECT_EQ(rig.view.log_viewers_visible, false) << "no room is taken by an empty list of viewers";
     open_log(file);
     open_log(file);
+    EXPECT_EQ(rig.view.log_viewers_visible, true);
     ASSERT_EQ(rig.view.host.items().size(), 2u);
     EXPECT_EQ(rig.view.host.items()[0].text, rig.view.host.items()[1].text);
     unit_log_view_page* const first = viewer(0);
@@ -99,8 +101,10 @@ TEST_F(AppSettingsPageLogs, TwoViewersOfOneFileAreTwoItemsAndClosingTheShownOneR
 
     // A viewer that is not shown is destroyed as well when it closes.
     const std::weak_ptr<unit_log_view_page> last = first->shared_from_this();
+    EXPECT_EQ(rig.view.log_viewers_visible, true);
     rig.viewers.views[0]->press_close();
     EXPECT_TRUE(rig.view.host.items().empty());
+    EXPECT_EQ(rig.view.log_viewers_visible, false);
     EXPECT_TRUE(last.expired());
     EXPECT_FALSE(rig.viewers.views[0]->handlers.close_pressed);
 }
@@ -114,8 +118,10 @@ TEST_F(AppSettingsPageLogs, ClosingAViewerWhileItMergesLeavesNothingBehind)
     ASSERT_EQ(rig.view.host.items().size(), 1u);
     rig.page->Nav_view_SelectionChanged(0);
 
+    EXPECT_EQ(rig.view.log_viewers_visible, true);
     rig.viewers.views[0]->press_close();
     EXPECT_TRUE(rig.view.host.items().empty());
+    EXPECT_EQ(rig.view.log_viewers_visible, false);
     rig.finish();
     EXPECT_TRUE(rig.viewers.views[0]->statuses.empty());
 }

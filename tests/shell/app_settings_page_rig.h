@@ -38,6 +38,12 @@ public:
     void set_mark_visible(settings_error_mark mark, bool visible) override { marks[mark] = visible; }
     void set_test_print_visible(bool visible) override { test_print_visible = visible; }
     void set_timecode_progress_active(bool active) override { progress.push_back(active); }
+    void set_message(const std::string& text, std::uint32_t argb) override
+    {
+        message = text;
+        message_argb = argb;
+    }
+    void set_log_viewers_visible(bool visible) override { log_viewers_visible = visible; }
     navigation_host& nav_view() override { return host; }
     std::size_t insert_nav_item(std::size_t index, navigation_item item, navigation_page page) override
     {
@@ -63,6 +69,9 @@ public:
     std::map<settings_error_mark, bool> marks;
     std::optional<bool> test_print_visible;
     std::vector<bool> progress;
+    std::string message;
+    std::uint32_t message_argb = 0;
+    std::optional<bool> log_viewers_visible;
     std::vector<const ui_interface*> shown_pages;
     std::vector<std::optional<std::string>> headers;
     navigation_host host{*this};

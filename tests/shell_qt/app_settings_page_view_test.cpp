@@ -9,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <fstream>
@@ -113,6 +116,38 @@ TEST_F(AppSettingsPageView, ChoosingAGridRowFillsTheBoxesAndTheRowFollowsAStore)
     EXPECT_EQ(grid->model()->index(1, 1).data().toString(), QStringLiteral("-2.5"));
     EXPECT_EQ(grid->model()->index(1, 6).data().toString(), QStringLiteral("1"));
     EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("0"));
+}
+
+TEST_F(AppSettingsPageView, AtTheWindowSizeEveryGridColumnFitsAndTheBoxesShowWhatWasStored)
+{
+    view->resize(1280, 760);
+    view->show();
+    QApplication::processEvents();
+    auto* grid = child<QTableView>("label_settings_data_grid");
+    const int columns = grid->model()->columnCount();
+    ASSERT_EQ(columns, 7);
+    const QHeaderView* header = grid->horizontalHeader();
+    EXPECT_LE(header->sectionPosition(columns - 1) + header->sectionSize(columns - 1), grid->viewport()->width())
+        << "the last column is whole, without a sideways scroll";
+    for (int column = 0; column < columns; ++column) {
+        const QString caption = grid->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
+    }
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(child<QWidget>("nav_view")->isVisible()) << "no empty box for log viewers that are not there";
+
+    grid->selectRow(0);
+    for (const char* name : {"top_adjust_text_block", "left_adjust_text_block", "label_width_adjust_text_block",
+                             "label_height_adjust_text_block", "column_adjust_text_block", "row_adjust_text_block"}) {
+        child<QLineEdit>(name)->setText(QStringLiteral("2"));
+    }
+    child<QLineEdit>("left_adjust_text_block")->setText(QStringLiteral("75"));
+    child<QPushButton>("save_label")->click();
+    EXPECT_EQ(child<QLineEdit>("left_adjust_text_block")->text(), QStringLiteral("50"));
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), QStringLiteral("50"));
+    auto* message = child<QLabel>("settings_message_text_block");
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(message->text().contains(QStringLiteral("Left (mm) to 50"))) << message->text().toStdString();
 }
 
 TEST_F(AppSettingsPageView, WithoutPrintingTheTestPrintButtonStaysCollapsed)

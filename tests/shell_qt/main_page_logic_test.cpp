@@ -28,6 +28,13 @@ public:
     void set_nav_item_page(std::size_t index, navigation_page page) override { host.set_item_page(index, page); }
     void set_selection_handler(selection_handler h) override { handler = std::move(h); }
     void set_navigation_enabled(bool value) override { enabled.push_back(value); }
+    // As the list does: the choice reaches the handler by the item's text.
+    void select_nav_item(std::size_t index) override
+    {
+        if (handler) {
+            handler(host.items().at(index).text);
+        }
+    }
 
     void show_page(const navigation_page& page) override { shown.push_back(page.contract); }
     void show_header(const std::optional<std::string>& header) override { headers.push_back(header); }
@@ -132,17 +139,28 @@ TEST_F(main_page_logic_test, a_choice_before_the_pages_exist_changes_nothing)
     EXPECT_TRUE(factory.journal.empty());
 }
 
+TEST_F(main_page_logic_test, once_the_pages_exist_the_first_item_is_shown)
+{
+    page->page_loaded();
+    ASSERT_FALSE(view.shown.empty());
+    EXPECT_EQ(view.shown.back(), view.host.item_page(0).contract);
+    EXPECT_THAT(factory.journal, ElementsAre("interface_units.active"));
+    EXPECT_THAT(view.headers, ElementsAre(std::optional<std::string>("Manage Interface Units")));
+}
+
 TEST_F(main_page_logic_test, an_unknown_choice_restarts_the_shown_page_and_keeps_its_header)
 {
     page->page_loaded();
     EXPECT_THAT(view.enabled, ElementsAre(false, true));
+    factory.journal.clear();
+    view.headers.clear();
 
     page->Nav_view_SelectionChanged("Design");
     page->Nav_view_SelectionChanged("Firing");
     page->Nav_view_SelectionChanged("Something else");
 
-    EXPECT_THAT(factory.journal, ElementsAre("design.active", "design.inactive", "firing.active", "firing.inactive",
-                                             "firing.active"));
+    EXPECT_THAT(factory.journal, ElementsAre("interface_units.inactive", "design.active", "design.inactive", "firing.active",
+                                             "firing.inactive", "firing.active"));
     EXPECT_THAT(view.headers, ElementsAre(std::nullopt, std::optional<std::string>("Testing and Firing the show")));
 }
 

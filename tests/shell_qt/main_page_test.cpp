@@ -116,7 +116,8 @@ TEST_F(main_page_test, on_an_empty_folder_the_pages_get_the_built_in_defaults)
         EXPECT_EQ(label->top_adj_mm(), 0.0);
         EXPECT_EQ(label->left_adj_mm(), 0.0);
     }
-    EXPECT_TRUE(pages.journal.empty()) << "no page is shown until the user picks one";
+    EXPECT_THAT(pages.journal, ElementsAre("interface_units.active")) << "the first item's page is shown at start";
+    EXPECT_EQ(nav_list().currentRow(), 0) << "and the list shows its item chosen";
     EXPECT_EQ(dialogs.shown().size(), 0u) << "the main page shows no dialog of its own";
 }
 
@@ -155,9 +156,11 @@ TEST_F(main_page_test, the_five_items_switch_pages_telling_the_old_page_first)
         const char* item;
         const char* header;  // nullptr: no header at all
     };
+    EXPECT_EQ(header().text().toStdString(), "Manage Interface Units") << "the first item's page is shown at start";
     const step steps[] = {
-        {"Interface units", "Manage Interface Units"}, {"Firing units", "Manage Firing Units"}, {"Design", nullptr},
+        {"Firing units", "Manage Firing Units"}, {"Design", nullptr},
         {"Firing", "Testing and Firing the show"},     {"Settings & Tools", "Application settings and tools"},
+        {"Interface units", "Manage Interface Units"},
     };
     for (const step& s : steps) {
         choose(QString::fromUtf8(s.item));
@@ -171,7 +174,7 @@ TEST_F(main_page_test, the_five_items_switch_pages_telling_the_old_page_first)
     EXPECT_THAT(pages.journal,
                 ElementsAre("interface_units.active", "interface_units.inactive", "firing_units.active",
                             "firing_units.inactive", "design.active", "design.inactive", "firing.active", "firing.inactive",
-                            "settings.active"));
+                            "settings.active", "settings.inactive", "interface_units.active"));
     auto* content = app->view()->findChild<QStackedWidget*>(QStringLiteral("nav_view_content"));
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->currentWidget()->isVisible(), app->window()->isVisible());

@@ -1,5 +1,6 @@
 #include "support/fake_audio_graph.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -27,8 +28,23 @@ public:
     {
         device_.change([&](record& r) {
             device_.queue_.clear();
+            device_.played_frames_ = 0.0;
             r.frames_queued = 0;
             ++r.resets;
+        });
+    }
+
+    double heard_frames() const override
+    {
+        const std::lock_guard lock(device_.mutex_);
+        return std::max(0.0, device_.played_frames_ - static_cast<double>(device_.held_frames_));
+    }
+
+    void skip_frames(std::size_t frames) override
+    {
+        device_.change([&](record& r) {
+            r.skips.push_back(frames);
+            device_.played_frames_ += static_cast<double>(frames);
         });
     }
 
@@ -119,6 +135,12 @@ void fake_audio_device::choose_quantum(std::int32_t samples)
     quantum_ = samples;
 }
 
+void fake_audio_device::hold_heard_frames(std::size_t frames)
+{
+    const std::lock_guard lock(mutex_);
+    held_frames_ = frames;
+}
+
 audio_graph_creation fake_audio_device::create_graph(const audio_graph_settings& settings)
 {
     audio_graph_creation creation;
@@ -144,6 +166,9 @@ bool fake_audio_device::complete_frame()
     {
         const std::lock_guard lock(mutex_);
         if (!queue_.empty() && handler_) {
+            const auto channels =
+                static_cast<std::size_t>(record_.last_input_format ? std::max(record_.last_input_format->channels, 1) : 1);
+            played_frames_ += static_cast<double>(record_.frames_added[queue_.front()].size() / channels);
             queue_.pop_front();
             record_.frames_queued = queue_.size();
             handler_();

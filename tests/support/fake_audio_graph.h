@@ -29,6 +29,7 @@ public:
         std::vector<audio_frame> frames_added;  // every frame ever queued, in order
         std::size_t frames_queued = 0;          // queued and not yet played or reset away
         std::vector<double> speed_factors;      // every speed set, in order
+        std::vector<std::size_t> skips;         // every skip_frames count, in order
         std::size_t starts = 0;
         std::size_t stops = 0;
         std::size_t resets = 0;
@@ -42,6 +43,8 @@ public:
     void fail_device_output(audio_graph_status status);
     // Quantum the graph chooses; by default the desired one.
     void choose_quantum(std::int32_t samples);
+    // The output holds this many played input frames before they are heard; none by default.
+    void hold_heard_frames(std::size_t frames);
 
     audio_graph_creation create_graph(const audio_graph_settings& settings) override;
 
@@ -83,6 +86,8 @@ private:
     audio_graph_status graph_failure_ = audio_graph_status::success;
     audio_graph_status output_failure_ = audio_graph_status::success;
     std::int32_t quantum_ = 0;
+    std::size_t held_frames_ = 0;
+    double played_frames_ = 0.0;  // played or skipped since the last reset
 };
 
 }  // namespace Skorvan::testing

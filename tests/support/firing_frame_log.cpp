@@ -10,7 +10,7 @@ namespace {
 
 firing_frame decode(monotonic_time_source::time_point at, const sim_frames::unit_frame& unit)
 {
-    firing_frame frame{at, unit.address, unit.packet_type, unit.id, unit.payload, std::nullopt, {}, std::nullopt};
+    firing_frame frame{at, unit.address, unit.packet_type, unit.id, unit.payload, std::nullopt, {}, std::nullopt, std::nullopt};
     if (unit.packet_type == sim_fu_packet::arm) {
         frame.arm = sim_decode_arm(unit.payload);
     } else if (unit.packet_type == sim_fu_packet::schedule_add) {
@@ -23,8 +23,22 @@ firing_frame decode(monotonic_time_source::time_point at, const sim_frames::unit
 
 }  // namespace
 
-firing_frame_log::firing_frame_log(const std::vector<sim_received_frame>& received)
+firing_frame_log::firing_frame_log(const std::vector<sim_received_frame>& received, const std::vector<recorded_tx>& sent)
 {
+    // Both are in transmission order; the record also holds what never reached the radio
+    // (markers, other frames), so each frame takes the first match after the last one matched.
+    auto next_sent = sent.begin();
+    const auto urgency = [&](const sim_frames::unit_frame& unit) -> std::optional<bool> {
+        const auto match = std::find_if(next_sent, sent.end(), [&](const recorded_tx& tx) {
+            return tx.address == unit.address && static_cast<std::uint8_t>(tx.packet_type) == unit.packet_type &&
+                   tx.id == unit.id;
+        });
+        if (match == sent.end()) {
+            return std::nullopt;
+        }
+        next_sent = std::next(match);
+        return match->urgent;
+    };
     for (const auto& interface_frame : received) {
         if (interface_frame.mask != sim_interface::wireless) {
             continue;
@@ -32,6 +46,7 @@ firing_frame_log::firing_frame_log(const std::vector<sim_received_frame>& receiv
         for (const auto& unit : interface_frame.units) {
             if (!unit.reply && unit.address != sim_address::barrier) {
                 frames_.push_back(decode(interface_frame.at, unit));
+                frames_.back().urgent = urgency(unit);
             }
         }
     }

@@ -5,8 +5,13 @@
 // The decoding is the simulator's own, so it checks the firing codecs rather than repeating them.
 // Marker frames of mux_barrier are left out. A log is a snapshot: take a new one to see more.
 //
-//     const auto log = firing_frame_log::of(rig.ciu.sim);
+// Whether a frame's transaction was urgent is not on the wire: it comes from the multiplexer's own
+// record of its transmissions (a recording_tx_path registered before the interface unit), matched
+// in order by address, packet type and id. Without that record, or for a frame it lacks, it is none.
+//
+//     const auto log = firing_frame_log::of(rig.ciu.sim, rig.sent);
 //     log.count(sim_fu_packet::arm);                                   // how many ARM
+//     log.count([](const firing_frame& f) { return f.urgent == false; });  // sent non-urgent
 //     log.after_first(sim_fu_packet::disarm, sim_fu_packet::arm);      // DISARM after the first ARM
 //     log.gaps(sim_fu_packet::arm);                                    // {1s, 1s, ...}
 //     log.select([](const firing_frame& f) { return f.address == 3; });
@@ -14,6 +19,7 @@
 // A match is a packet type or any predicate over a frame.
 
 #include "model/time_source.h"
+#include "support/recording_tx_path.h"
 #include "support/unit_simulator/sim_firing_payloads.h"
 #include "support/unit_simulator/unit_simulator.h"
 
@@ -34,6 +40,7 @@ struct firing_frame {
     std::optional<sim_arm_payload> arm;              // ARM with a payload of its length
     std::vector<sim_sched_entry> entries;            // SCHEDULE_ADD of whole entries
     std::optional<sim_overrides_payload> overrides;  // MASTER_OVERRIDES of its length
+    std::optional<bool> urgent;                      // as the multiplexer queued it
 };
 
 class frame_match {
@@ -59,8 +66,13 @@ class firing_frame_log {
 public:
     using duration = monotonic_time_source::clock::duration;
 
-    explicit firing_frame_log(const std::vector<sim_received_frame>& received);
+    // `sent` is what the multiplexer transmitted, in order, for the urgent flags.
+    explicit firing_frame_log(const std::vector<sim_received_frame>& received, const std::vector<recorded_tx>& sent = {});
     static firing_frame_log of(const unit_simulator& sim) { return firing_frame_log(sim.received()); }
+    static firing_frame_log of(const unit_simulator& sim, const recorded_tx_log& sent)
+    {
+        return firing_frame_log(sim.received(), sent.frames());
+    }
 
     const std::vector<firing_frame>& frames() const { return frames_; }
     std::vector<firing_frame> select(const frame_match& what) const;

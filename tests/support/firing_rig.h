@@ -26,8 +26,9 @@
 //   - `add_vantor` and `add_quellix` make a unit model and its simulated twin at one unit address
 //     and put the model into `firing_units`; the model's firing address is set directly, no
 //     request is sent.
-//   - `frames()` decodes the radio relay so far (firing_frame_log.h); `barrier()` returns once
-//     everything queued before it has reached the simulator (mux_barrier.h).
+//   - `frames()` decodes the radio relay so far, each frame with whether its transaction was
+//     urgent (firing_frame_log.h); `barrier()` returns once everything queued before it has
+//     reached the simulator (mux_barrier.h).
 //   - `monotonic` and `wall` are manual time sources for the page's clocks; `audio` is the sound
 //     output; `dialogs` and `pickers` answer as scripted.
 //
@@ -126,7 +127,7 @@ struct firing_rig {
     }
 
     [[nodiscard]] bool barrier() { return barrier_.pass(); }
-    firing_frame_log frames() const { return firing_frame_log::of(ciu.sim); }
+    firing_frame_log frames() const { return firing_frame_log::of(ciu.sim, sent); }
 
     debug_log log;
     manual_wait_clock clock;

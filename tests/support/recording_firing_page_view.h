@@ -45,6 +45,7 @@ public:
     void set_checked(std::string_view element, bool value) override { checked_[std::string(element)] = value; }
     bool is_checked(std::string_view element) const override { return find(checked_, element, false); }
     void set_border(std::string_view element, std::uint32_t argb) override { borders[std::string(element)] = argb; }
+    void set_background(std::string_view element, std::uint32_t argb) override { backgrounds[std::string(element)] = argb; }
     void set_selection_highlight(std::string_view element, std::optional<std::uint32_t> argb) override
     {
         highlights[std::string(element)] = argb;
@@ -78,6 +79,7 @@ public:
     std::map<std::string, std::string, std::less<>> tooltips;
     std::map<std::string, bool, std::less<>> checked_;
     std::map<std::string, std::uint32_t, std::less<>> borders;
+    std::map<std::string, std::uint32_t, std::less<>> backgrounds;
     std::map<std::string, std::optional<std::uint32_t>, std::less<>> highlights;
     std::map<std::string, std::pair<std::int32_t, std::int32_t>, std::less<>> selections;
     std::string focused;

@@ -1,7 +1,7 @@
 #pragma once
 
 // A printing canvas and a printed sheet for tests of the print pipeline and its hosts: the canvas
-// keeps its sheets in order and counts layout passes; the sheet records the sizes it was given.
+// keeps its sheets in order, notes each sheet laid out alone and counts passes over all of them; the sheet records the sizes it was given.
 
 #include "platform/print_page.h"
 
@@ -54,6 +54,7 @@ public:
             page->unloaded();
         }
     }
+    void lay_out_page(print_page& page) override { laid_out_pages.push_back(&page); }
     void update_layout() override { ++layout_passes; }
 
     bool holds(const print_page* page) const
@@ -62,6 +63,9 @@ public:
     }
 
     std::vector<std::shared_ptr<print_page>> children;
+    // Each sheet laid out on its own, in order.
+    std::vector<const print_page*> laid_out_pages;
+    // Passes over every sheet.
     int layout_passes = 0;
 };
 

@@ -39,6 +39,7 @@ struct recorded_tx {
     comms_packet_types packet_type = COMMS_PACKET_TYPE_STATUS_GET;
     std::uint8_t id = 0;
     byte_vector payload;
+    bool urgent = false;  // the transaction overtook ordinary ones in the queue
 };
 
 class recorded_tx_log {
@@ -112,13 +113,13 @@ public:
     }
 
     void tx(unit_protocol_mux& mux, bool reply, std::uint16_t address, comms_packet_types packet_type, std::uint8_t id,
-            std::span<const std::uint8_t> payload) override
+            std::span<const std::uint8_t> payload, bool urgent) override
     {
         EXPECT_FALSE(reply);
         if (fail) {
             fail();
         }
-        const recorded_tx sent{number_, {}, address, packet_type, id, byte_vector(payload.begin(), payload.end())};
+        const recorded_tx sent{number_, {}, address, packet_type, id, byte_vector(payload.begin(), payload.end()), urgent};
         log_.record(sent);
         wait_while_held();
         if (respond) {

@@ -21,7 +21,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -170,13 +172,23 @@ private:
 };
 
 // What reaches the server's sink, as interleaved 16-bit stereo at 48000 frames per second, from
-// start() to stop().
+// start() to stop(), and when the sink heard it. The recorder's file is watched as it grows: a
+// frame is in the file only once the sink has rendered it, so the earliest of (time seen less the
+// frames before it) over every look bounds when the first frame was heard. The null sink renders
+// up to one recorder latency ahead of its clock, so that bound may be as much early.
 class sink_recording {
 public:
     explicit sink_recording(const sound_server& server) : server_(server), file_(server.folder() / "recording.raw") {}
     sink_recording(const sink_recording&) = delete;
     sink_recording& operator=(const sink_recording&) = delete;
-    ~sink_recording() { sound_server_detail::stop_process(pid_); }
+    ~sink_recording()
+    {
+        watcher_ = {};
+        sound_server_detail::stop_process(pid_);
+    }
+
+    // Short, as it bounds how early first_frame_heard() may be.
+    static constexpr int latency_milliseconds = 5;
 
     // True once the recorder delivers: a null sink's monitor streams silence while nothing plays.
     bool start()
@@ -184,12 +196,14 @@ public:
         using namespace sound_server_detail;
         pid_ = spawn({"parec", "--server=" + server_.address(), "--device=out.monitor", "--raw", "--format=s16le",
                       "--rate=" + std::to_string(sound_server::frames_per_second),
-                      "--channels=" + std::to_string(sound_server::channels), "--latency-msec=10"},
+                      "--channels=" + std::to_string(sound_server::channels),
+                      "--latency-msec=" + std::to_string(latency_milliseconds)},
                      file_);
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (pid_ != 0 && !exited(pid_)) {
             std::error_code ignored;
             if (std::filesystem::file_size(file_, ignored) > 0 && !ignored) {
+                watcher_ = std::jthread([this](const std::stop_token& stop) { watch(stop); });
                 return true;
             }
             if (std::chrono::steady_clock::now() > deadline) {
@@ -203,6 +217,7 @@ public:
     // Ends the recorder and returns every sample it recorded.
     std::vector<std::int16_t> stop()
     {
+        watcher_ = {};
         sound_server_detail::stop_process(pid_);
         pid_ = 0;
         std::ifstream in(file_, std::ios::binary);
@@ -212,10 +227,43 @@ public:
         return samples;
     }
 
+    // When the sink heard the recording's first frame; none before the file was seen to grow.
+    std::optional<std::chrono::steady_clock::time_point> first_frame_heard() const
+    {
+        const std::lock_guard lock(mutex_);
+        return first_frame_heard_;
+    }
+
 private:
+    using seconds = std::chrono::duration<double>;
+    static constexpr std::uintmax_t bytes_per_frame = sound_server::channels * sizeof(std::int16_t);
+
+    void watch(const std::stop_token& stop)
+    {
+        std::uintmax_t last_size = 0;
+        while (!stop.stop_requested()) {
+            std::error_code failed;
+            const std::uintmax_t size = std::filesystem::file_size(file_, failed);
+            const auto seen = std::chrono::steady_clock::now();
+            if (!failed && size != last_size) {
+                last_size = size;
+                const auto before = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    seconds(static_cast<double>(size / bytes_per_frame) / sound_server::frames_per_second));
+                const std::lock_guard lock(mutex_);
+                if (!first_frame_heard_ || seen - before < *first_frame_heard_) {
+                    first_frame_heard_ = seen - before;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
     const sound_server& server_;
     std::filesystem::path file_;
     pid_t pid_ = 0;
+    mutable std::mutex mutex_;  // guards first_frame_heard_
+    std::optional<std::chrono::steady_clock::time_point> first_frame_heard_;
+    std::jthread watcher_;  // last: stopped before the fields it reads go
 };
 
 }  // namespace Skorvan::testing

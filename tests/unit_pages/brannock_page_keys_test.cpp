@@ -124,7 +124,7 @@ TEST_F(BrannockPageKeys, ASixteenByteFileGoesToTheUnitUnchanged)
     set_key_from(write_file(r.bench.folder / "network.skk", key));
     wait_for_dialogs(2);
 
-    EXPECT_EQ(r.bench.last_dialog(), "Key updated / Key has successfully update, the radio will now be restarted.");
+    EXPECT_EQ(r.bench.last_dialog(), "Key updated / The key has been updated; the radio will now be restarted.");
     EXPECT_EQ(r.bench.dialogs.shown().back().close_button_text, "Done");
     EXPECT_EQ(sim_key(r), key);
     const auto sent = r.rig.sim.unit_frames(sim_interface::unit_comms, sim_packet::set_key);
@@ -140,7 +140,7 @@ TEST_F(BrannockPageKeys, GenerateRandomKeySendsTheSourcesSixteenBytes)
 
     EXPECT_EQ(r.random.draws, 1);
     EXPECT_EQ(sim_key(r), r.random.next);
-    EXPECT_EQ(r.bench.last_dialog(), "Key updated / Key has successfully update, the radio will now be restarted.");
+    EXPECT_EQ(r.bench.last_dialog(), "Key updated / The key has been updated; the radio will now be restarted.");
     for (const auto& [name, text] : r.view.texts) {
         EXPECT_EQ(text.find(std::string(r.random.next.begin(), r.random.next.end())), std::string::npos) << "the key is never shown";
     }
@@ -184,7 +184,7 @@ TEST_F(BrannockPageKeys, SaveWritesExactlyTheUnitsKeyOwnerOnlyAlsoOverAWiderFile
     r.view.click(controls::save_security_key);
     wait_for_dialogs(3);
 
-    EXPECT_EQ(r.bench.last_dialog(), "Key saved / Key has successfully saved to the file.");
+    EXPECT_EQ(r.bench.last_dialog(), "Key saved / The key has been saved to the file.");
     EXPECT_EQ(r.bench.dialogs.shown().back().close_button_text, "Done");
     EXPECT_EQ(file_bytes(target), key_bytes(0x90));
     EXPECT_EQ(mode_of(target), 0600U);
@@ -232,7 +232,7 @@ TEST(BrannockPageKeyFile, AKeySavedFromOneUnitAndSetIntoAnotherGivesBothTheSameK
     second.view.click(controls::set_security_key);
     second.run_until([&] { return second.bench.dialogs.shown().size() >= 2; });
 
-    EXPECT_EQ(second.bench.last_dialog(), "Key updated / Key has successfully update, the radio will now be restarted.");
+    EXPECT_EQ(second.bench.last_dialog(), "Key updated / The key has been updated; the radio will now be restarted.");
     EXPECT_EQ(sim_key(second), sim_key(first));
 }
 

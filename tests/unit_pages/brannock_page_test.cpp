@@ -25,7 +25,7 @@ TEST(BrannockPage, ExtensionPortTextAndColour)
 {
     const extension_case cases[] = {
         {0, 0, "Disconnected / Extension Power OFF", black},
-        {1, 1, "Connected / Extension Power OK (12.5V)", dark_green},
+        {1, 1, "Connected / Extension Power OK (12.5 V)", dark_green},
         {1, 2, "Connected / Extension Power TOO LOW - CONNECTED DEVICE OR CABLE IS CAUSING OVERLOAD", red},
         {7, 0, "Unknown / Extension Power OFF", red},
         {1, 9, "Connected / Extension Power Has an UNKNOWN CONDITION", red},
@@ -57,8 +57,8 @@ struct supply_case {
 TEST(BrannockPage, SupplyTextAndColour)
 {
     const supply_case cases[] = {
-        {1, "CIU Supply Power OK (12.3)", dark_green},
-        {2, "CIU Supply Power TOO LOW (12.3)", red},
+        {1, "CIU Supply Power OK (12.3 V)", dark_green},
+        {2, "CIU Supply Power TOO LOW (12.3 V)", red},
         {0, "CIU Supply Power Has an UNKNOWN CONDITION", red},
     };
     brannock_page_rig r;
@@ -137,7 +137,7 @@ TEST(BrannockPage, AnAcceptedJoinShowsNoDialogAndItsProgressComesWithThePolls)
     ASSERT_TRUE(r.wait_for_requests(testing::sim_packet::join, 1));
     r.poll();
     EXPECT_TRUE(r.bench.dialogs.shown().empty());
-    EXPECT_EQ(r.view.text(controls::join_op_text_block), "Join in prgogress");
+    EXPECT_EQ(r.view.text(controls::join_op_text_block), "Join in progress");
 }
 
 TEST(BrannockPage, TitleSortValueAndUnit)

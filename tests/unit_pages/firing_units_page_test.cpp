@@ -206,7 +206,7 @@ protected:
     scan_driver driver{ui, mux_clock, view};
 };
 
-TEST_F(FiringUnitsPageTest, AScanShowsItsProgressAndTheTotalOnceAUnitIsKnown)
+TEST_F(FiringUnitsPageTest, AScanShowsHowFarItHasComeAndTheUnitsFoundSoFar)
 {
     EXPECT_TRUE(view.idle());
     scan();
@@ -221,23 +221,24 @@ TEST_F(FiringUnitsPageTest, AScanShowsItsProgressAndTheTotalOnceAUnitIsKnown)
 
     std::vector<std::string> expected{"progress: Beginning scan..."};
     for (int address = 0; address < 256; ++address) {
-        expected.push_back("progress: Scanning UA: " + std::to_string(address + 1));
-        // Address 1 answers during the second probe; from the third on the list holds units.
-        if (address >= 2) {
-            expected.push_back(std::string("total: Total found: ") + (address <= 7 ? "1" : "2"));
-        }
+        expected.push_back("progress: Scanning UA: " + std::to_string(address + 1) + " - " + std::to_string(address + 1) +
+                           " of 256");
+        // Address 1 answers during the second probe; from the third on the list holds it.
+        expected.push_back(std::string("total: Total found: ") + (address <= 1 ? "0" : address <= 7 ? "1" : "2"));
     }
     EXPECT_THAT(view.texts, ElementsAreArray(expected));
 
-    // The total keeps its value between scans, and the next scan shows it from its first probe.
+    // A second scan probes only the addresses without a page, and counts them; the total keeps
+    // the units already listed.
     view.texts.clear();
     sim->remove_firing_unit(1);
     sim->remove_firing_unit(7);
     scan();
     ASSERT_GE(view.texts.size(), 3U);
     EXPECT_THAT(std::vector<std::string>(view.texts.begin(), view.texts.begin() + 3),
-                ElementsAre("progress: Beginning scan...", "progress: Scanning UA: 1", "total: Total found: 2"));
+                ElementsAre("progress: Beginning scan...", "progress: Scanning UA: 1 - 1 of 254", "total: Total found: 2"));
     driver.run({});
+    EXPECT_EQ(view.texts[view.texts.size() - 2], "progress: Scanning UA: 256 - 254 of 254");
 }
 
 TEST_F(FiringUnitsPageTest, EachUnitFoundIsAModelOfItsStatusTypeListedInAddressOrder)

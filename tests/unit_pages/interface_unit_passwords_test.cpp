@@ -45,16 +45,26 @@ TEST_P(BrannockPasswords, EachResultHasItsText)
 
     r.view.click(controls::password_set_confirm);
 
-    EXPECT_EQ(r.view.text(controls::existing_password), "") << "fields are cleared once the command is sent";
-    EXPECT_EQ(r.view.text(controls::new_password), "");
-    EXPECT_EQ(r.view.text(controls::retype_new_password), "");
-    r.time_out_until([&] { return !r.bench.dialogs.shown().empty(); });
-    ASSERT_EQ(r.bench.dialogs.shown().size(), 1U);
-    EXPECT_EQ(r.bench.last_dialog(), std::string("Set password / ") + c.text);
-    EXPECT_EQ(r.bench.dialogs.shown().back().close_button_text, "Dismiss");
+    r.time_out_until([&] { return !r.bench.dialogs.shown().empty() || !r.view.text(controls::password_set_result).empty(); });
     EXPECT_EQ(interface_unit_password_panel::password_set_text(c.expected_code), c.text);
     const bool accepted = c.expected_code == 0;
-    EXPECT_EQ(r.view.closed_flyouts, accepted ? std::vector<std::string>{"password_set_flyout"} : std::vector<std::string>{});
+    if (accepted) {
+        ASSERT_EQ(r.bench.dialogs.shown().size(), 1U);
+        EXPECT_EQ(r.bench.last_dialog(), std::string("Set password / ") + c.text);
+        EXPECT_EQ(r.bench.dialogs.shown().back().close_button_text, "Dismiss");
+        EXPECT_EQ(r.view.closed_flyouts, std::vector<std::string>{"password_set_flyout"});
+        EXPECT_EQ(r.view.text(controls::existing_password), "") << "a password set leaves nothing typed";
+        EXPECT_EQ(r.view.text(controls::new_password), "");
+        EXPECT_EQ(r.view.text(controls::retype_new_password), "");
+    } else {
+        // The flyout stays open with the reason and what was typed, to be put right.
+        EXPECT_TRUE(r.bench.dialogs.shown().empty()) << "a dialog would close the flyout";
+        EXPECT_TRUE(r.view.closed_flyouts.empty());
+        EXPECT_EQ(r.view.text(controls::password_set_result), c.text);
+        EXPECT_EQ(r.view.text(controls::existing_password), c.existing);
+        EXPECT_EQ(r.view.text(controls::new_password), c.replacement);
+        EXPECT_EQ(r.view.text(controls::retype_new_password), c.replacement);
+    }
     if (!c.silent) {  // a silent unit took the command; only its answer was lost
         EXPECT_EQ(r.sim_unit().password(), accepted ? c.replacement : "0000");
     }
@@ -98,11 +108,38 @@ TEST(InterfaceUnitPasswords, MismatchedNewPasswordsSendNothingAndKeepTheFlyout)
 
     r.view.click(controls::password_set_confirm);
 
-    EXPECT_EQ(r.bench.last_dialog(), "Password entry / Mismatch on new password");
+    EXPECT_EQ(r.view.text(controls::password_set_result), "Mismatch on new password");
+    EXPECT_TRUE(r.bench.dialogs.shown().empty());
     EXPECT_TRUE(r.view.closed_flyouts.empty());
     EXPECT_EQ(r.view.text(controls::new_password), "Abcd1234") << "nothing was sent, so nothing is cleared";
     EXPECT_TRUE(r.rig.run(r.rig.unit->status_update()));
     EXPECT_TRUE(r.rig.sim.unit_frames(sim_interface::unit_comms, sim_packet::password_set).empty());
+}
+
+TEST(InterfaceUnitPasswords, AFailureAfterTheFlyoutClosedIsToldInADialogAndAClosingClearsTheReason)
+{
+    brannock_page_rig r;
+    r.sim_unit().set_password("0000");
+    r.set_sim_status([](auto& s) { s.header.firmware_version = 10; });
+    r.poll();
+    r.view.type(controls::existing_password, "9999");
+    r.view.type(controls::new_password, "Abcd1234");
+    r.view.type(controls::retype_new_password, "Abcd1234");
+    r.view.click(controls::password_set_confirm);
+    r.view.click(controls::password_set_flyout);  // closed while the unit answers
+    r.time_out_until([&] { return !r.bench.dialogs.shown().empty(); });
+    EXPECT_EQ(r.bench.last_dialog(), "Set password / Existing password is incorrect");
+    EXPECT_EQ(r.view.text(controls::password_set_result), "") << "nothing waits in a closed flyout";
+
+    r.view.type(controls::arm_unlock_password, "1234");
+    r.view.click(controls::arm_unlock_commit);
+    r.time_out_until([&] { return !r.view.text(controls::arm_unlock_result).empty(); });
+    EXPECT_EQ(r.view.text(controls::arm_unlock_result), "Password is incorrect");
+    EXPECT_EQ(r.view.text(controls::arm_unlock_password), "1234");
+    r.view.click(controls::arm_unlock_set_flyout);
+    EXPECT_EQ(r.view.text(controls::arm_unlock_result), "");
+    EXPECT_EQ(r.view.text(controls::arm_unlock_password), "");
+    EXPECT_EQ(r.bench.dialogs.shown().size(), 1U);
 }
 
 TEST(InterfaceUnitPasswords, ClosingAFlyoutClearsItsFieldsAndRevealBoxesShowThem)
@@ -157,9 +194,15 @@ TEST_P(BrannockArmUnlockResults, EachResultHasItsText)
 
     r.view.click(controls::arm_unlock_commit);
 
-    EXPECT_EQ(r.view.text(controls::arm_unlock_password), "");
-    r.time_out_until([&] { return !r.bench.dialogs.shown().empty(); });
-    EXPECT_EQ(r.bench.last_dialog(), std::string("ARM Lock/Unlock / ") + c.text);
+    r.time_out_until([&] { return !r.bench.dialogs.shown().empty() || !r.view.text(controls::arm_unlock_result).empty(); });
+    if (std::string_view(c.name) == "set") {
+        EXPECT_EQ(r.bench.last_dialog(), std::string("ARM Lock/Unlock / ") + c.text);
+        EXPECT_EQ(r.view.text(controls::arm_unlock_password), "");
+    } else {
+        EXPECT_TRUE(r.bench.dialogs.shown().empty());
+        EXPECT_EQ(r.view.text(controls::arm_unlock_result), c.text);
+        EXPECT_EQ(r.view.text(controls::arm_unlock_password), c.password) << "kept to be put right";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -208,8 +251,8 @@ TEST(TerrowinPasswords, ButtonsFromFirmware4AndTheSameFlyouts)
     r.view.type(controls::new_password, "Wxyz9876");
     r.view.type(controls::retype_new_password, "Wxyz9876");
     r.view.click(controls::password_set_confirm);
-    r.run_until([&] { return !r.bench.dialogs.shown().empty(); });
-    EXPECT_EQ(r.bench.last_dialog(), "Set password / Feature unsupported on this unit");
+    r.run_until([&] { return !r.view.text(controls::password_set_result).empty(); });
+    EXPECT_EQ(r.view.text(controls::password_set_result), "Feature unsupported on this unit");
 
     r.set_sim_status([](auto& s) { s.header.firmware_version = 4; });
     r.poll();
@@ -222,14 +265,14 @@ TEST(TerrowinPasswords, ButtonsFromFirmware4AndTheSameFlyouts)
     r.view.type(controls::new_password, "Wxyz9876");
     r.view.type(controls::retype_new_password, "Wxyz9876");
     r.view.click(controls::password_set_confirm);
-    r.run_until([&] { return r.bench.dialogs.shown().size() >= 2; });
+    r.run_until([&] { return r.bench.dialogs.shown().size() >= 1; });
     EXPECT_EQ(r.bench.last_dialog(), "Set password / Password has been set successfully");
     EXPECT_EQ(r.rig.sim_unit().password(), "Wxyz9876");
 
     r.view.type(controls::arm_unlock_password, "Wxyz9876");
     r.view.check(controls::arm_unlock_unlocked, true);
     r.view.click(controls::arm_unlock_commit);
-    r.run_until([&] { return r.bench.dialogs.shown().size() >= 3; });
+    r.run_until([&] { return r.bench.dialogs.shown().size() >= 2; });
     EXPECT_EQ(r.bench.last_dialog(), "ARM Lock/Unlock / Arm lock/unlock set successfully");
     const auto sent = r.rig.sim.unit_frames(sim_interface::unit_comms, sim_packet::arm_unlock_set);
     ASSERT_EQ(sent.size(), 1U);

@@ -22,8 +22,8 @@ TEST(TerrowinPage, SupplyTextAndColour)
         std::uint32_t colour;
     };
     const supply_case cases[] = {
-        {1, "Supply Power OK (11.8)", dark_green},
-        {2, "Supply Power TOO LOW (11.8)", red},
+        {1, "Supply Power OK (11.8 V)", dark_green},
+        {2, "Supply Power TOO LOW (11.8 V)", red},
         {5, "Supply Power Has an UNKNOWN CONDITION", red},
     };
     terrowin_page_rig r;
@@ -86,10 +86,9 @@ TEST(TerrowinPage, ValidTimeShowsTheSnapshotsTimeAndTheFireFileId)
         s.smpte.drop_frame = 1;
     });
     r.poll();
-    EXPECT_EQ(r.view.text(controls::fsk_time_text_block), r.rig.unit->get_fsk_snapshot()->to_string());
-    EXPECT_NE(r.view.text(controls::fsk_time_text_block), "-----.---");
+    EXPECT_EQ(r.view.text(controls::fsk_time_text_block), "0012.345");
     EXPECT_EQ(r.view.text(controls::fsk_timecode_firing_file_id_text_block), "77");
-    EXPECT_EQ(r.view.text(controls::smpte_time_text_block), r.rig.unit->get_smpte_snapshot()->to_string());
+    EXPECT_EQ(r.view.text(controls::smpte_time_text_block), "01:02:03;040") << "1 h 2 min 3.04 s, drop frame";
     EXPECT_EQ(r.view.text(controls::smpte_drop_frame_text_block), "YES");
     EXPECT_EQ(r.view.text(controls::fsk_timecode_quality_text_block), "Excellent (100%)");
 }
@@ -100,7 +99,8 @@ TEST(TerrowinPage, FrameRatesShowTwoDecimalsAndAtLeastTwoDigits)
         std::uint32_t thousandths;
         const char* text;
     };
-    const rate_case cases[] = {{25000, "25.00"}, {29970, "29.97"}, {24000, "24.00"}, {5000, "05.00"}, {100000, "100.00"}};
+    const rate_case cases[] = {{25000, "25.00"}, {29970, "29.97"}, {24000, "24.00"}, {5000, "05.00"}, {100000, "100.00"},
+                                {125, "00.13"}};
     terrowin_page_rig r;
     for (const auto& c : cases) {
         r.set_sim_status([&](sim_terrowin_status& s) { s.smpte.frame_rate_thousandths = c.thousandths; });

@@ -80,7 +80,7 @@ TEST(UnitPageSecrets, NoPasswordOrKeyReachesTheDiagnostics)
         r.bench.pickers.script_save(r.bench.folder / "saved.skk");
         r.view.click(controls::save_security_key);
         r.run_until([&] { return r.bench.dialogs.shown().size() == 7; });
-        EXPECT_EQ(r.bench.last_dialog(), "Key saved / Key has successfully saved to the file.");
+        EXPECT_EQ(r.bench.last_dialog(), "Key saved / The key has been saved to the file.");
     }
     const std::string diagnostics = ::testing::internal::GetCapturedStderr();
 

@@ -122,7 +122,8 @@ TEST_F(UnitListViewsTest, TheFiringUnitsPageEnablesStopOnlyWhileItScans)
     EXPECT_FALSE(button("fu_delete").isEnabled());
     EXPECT_FALSE(panel.isHidden());
     EXPECT_EQ(ring.maximum(), 0) << "busy while scanning";
-    EXPECT_EQ(progress.text().toStdString(), "Scanning UA: 1");
+    EXPECT_EQ(progress.text().toStdString(), "Scanning UA: 1 - 1 of 256");
+    EXPECT_EQ(control<QLabel>("unit_scan_total_textblock").text().toStdString(), "Total found: 0");
 
     button("fu_scan_stop").click();
     EXPECT_EQ(progress.text().toStdString(), "Stopping...");

@@ -311,6 +311,25 @@ TEST_F(ControlUnitPageView, RevealBoxesAndAClosingFlyoutReachTheLogic)
     EXPECT_TRUE(control<QLineEdit>(controls::new_password).text().isEmpty());
 }
 
+TEST_F(ControlUnitPageView, AMismatchIsToldInsideTheOpenFlyoutWhichKeepsWhatWasTyped)
+{
+    auto& flyout = *view().control(controls::password_set_flyout);
+    flyout.show();
+    control<QLineEdit>(controls::existing_password).setText("0000");
+    control<QLineEdit>(controls::new_password).setText("Abcd1234");
+    control<QLineEdit>(controls::retype_new_password).setText("Abcd1235");
+    control<QPushButton>(controls::password_set_confirm).click();
+
+    EXPECT_TRUE(flyout.isVisible());
+    auto& reason = control<QLabel>(controls::password_set_result);
+    EXPECT_TRUE(reason.isVisible());
+    EXPECT_EQ(reason.text(), QStringLiteral("Mismatch on new password"));
+    EXPECT_EQ(control<QLineEdit>(controls::new_password).text(), QStringLiteral("Abcd1234"));
+    EXPECT_GE(flyout.width(), reason.sizeHint().width()) << "the flyout grows to hold the whole reason";
+    flyout.hide();
+    EXPECT_TRUE(reason.text().isEmpty());
+}
+
 TEST_F(ControlUnitPageView, PasswordButtonsFollowTheFirmware)
 {
     auto& password = control<QPushButton>(controls::password_set);

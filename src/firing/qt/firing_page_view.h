@@ -16,6 +16,7 @@
 
 class QAbstractButton;
 class QDialog;
+class QResizeEvent;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -43,6 +44,11 @@ using firing_page_services_for = std::function<firing_page_services(content_dial
 //
 // The page's dialogs leave the arm/disarm button in reach: while one is open, the page takes no
 // other input, and a press that disarms closes the dialog as cancelled.
+//
+// The view is split by the page's areas, as the logic is: firing_page_view.cpp (construction and
+// what the logic sets on its elements), firing_page_view_sections.h with one file per area for
+// the widgets, firing_page_view_events.cpp (what the widgets report) and
+// firing_page_view_dialogs.cpp (the page's dialogs and the input they block).
 class firing_page_view final : public QWidget, public firing_page_view_interface {
 public:
     firing_page_view(const firing_page_services_for& services, QWidget* parent = nullptr);
@@ -60,6 +66,7 @@ public:
     void set_checked(std::string_view element, bool checked) override;
     bool is_checked(std::string_view element) const override;
     void set_border(std::string_view element, std::uint32_t argb) override;
+    void set_background(std::string_view element, std::uint32_t argb) override;
     void set_selection_highlight(std::string_view element, std::optional<std::uint32_t> argb) override;
     void select_text(std::string_view element, std::int32_t start, std::int32_t length) override;
     void focus(std::string_view element) override;
@@ -73,15 +80,22 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Builds the widgets, area by area (firing_page_view_sections.h).
     class sections;
+
+    static constexpr int indicator_glyph_size = 18;
 
     template <class Widget>
     Widget* named(const char* name, QWidget* parent);
     QWidget* element(std::string_view name) const;
     template <class Widget>
-    Widget* element_as(std::string_view name) const;
+    Widget* element_as(std::string_view name) const
+    {
+        return qobject_cast<Widget*>(element(name));
+    }
 
     void build();
     void connect_events();
@@ -92,12 +106,18 @@ private:
     completion<std::optional<script_arm_setup>> open_script_setup_dialog();
     void on_arm_disarm_pressed();
     bool input_blocked_for(QObject* target) const;
+    // Shows a dialog of the page inside it: framed, titled and shadowed over the tabs, where the
+    // page's work is, never over the arming row with ARM / DISARM and the state line.
+    void present_in_page(QDialog& dialog);
+    void place_in_page(QWidget& frame) const;
     // The dialog of the page on screen, or none.
     QDialog* open_own_dialog() const;
 
     std::unique_ptr<qt_content_dialog_service> dialogs_;
     // Dialogs the page and its tiles opened, which block the page as its content dialogs do.
     std::vector<QPointer<QDialog>> own_dialogs_;
+    // The frames the page's dialogs are shown in, while they are.
+    std::vector<QPointer<QWidget>> dialog_frames_;
     // The test cue dialog of the tiles and the import options open through this, non-modal like
     // the page's content dialogs, so DISARM stays in reach even when one opens while armed.
     class page_logic_dialog_service final : public logic_dialog_service {
@@ -113,6 +133,13 @@ private:
     ui_dispatcher* ui_ = nullptr;
     const wall_time_source* wall_ = nullptr;
     std::map<std::string, QWidget*, std::less<>> elements_;
+    // What the logic set on a button's frame and face, drawn together.
+    struct button_face {
+        std::uint32_t border = 0;
+        std::uint32_t background = 0;
+    };
+    void restyle(std::string_view element_name);
+    std::map<std::string, button_face, std::less<>> faces_;
     // The glyph texts shown as pictures, by element, with their colour.
     std::map<std::string, std::pair<std::string, std::uint32_t>, std::less<>> glyph_runs_;
     show_rows_model* active_rows_ = nullptr;

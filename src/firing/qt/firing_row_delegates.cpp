@@ -65,7 +65,56 @@ QSize row_size(const QStyleOptionViewItem& option)
 
 int chars(const QStyleOptionViewItem& option, int count) { return QFontMetrics(option.font).averageCharWidth() * count; }
 
+// The texts of a row in the columns of its list.
+template <std::size_t count>
+std::vector<cell> in_columns(const QStyleOptionViewItem& option, const std::array<firing_row_column, count>& columns,
+                             const std::array<const std::string*, count>& texts)
+{
+    std::vector<cell> cells;
+    for (std::size_t i = 0; i < count; ++i) {
+        cells.push_back({*texts[i], columns[i].chars > 0 ? chars(option, columns[i].chars) : 0});
+    }
+    return cells;
+}
+
 }  // namespace
+
+firing_row_header::firing_row_header(std::span<const firing_row_column> columns, QWidget* parent)
+    : QWidget(parent), columns_(columns.begin(), columns.end())
+{
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize firing_row_header::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {metrics.averageCharWidth() * 100, metrics.height() + padding};
+}
+
+// Placed as paint_row places a row's texts: after the room of its icon, in the list's frame.
+void firing_row_header::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    // The rows' font is the list's, not bold: the widths follow it.
+    const QFontMetrics row_metrics(parentWidget() != nullptr ? parentWidget()->font() : QApplication::font());
+    const int row_height = row_metrics.height() + 2 * padding;
+    int x = padding + 1 + (row_height - padding) + padding;
+    const QFontMetrics metrics(font());
+    for (const auto& column : columns_) {
+        const int room = column.chars > 0 ? row_metrics.averageCharWidth() * column.chars : width() - x;
+        if (room <= 0) {
+            break;
+        }
+        const QRect box(x, 0, room - padding, height());
+        painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft,
+                         metrics.elidedText(QString::fromLatin1(column.caption), Qt::ElideRight, box.width()));
+        x += room;
+    }
+}
 
 void active_firing_row_delegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -74,18 +123,11 @@ void active_firing_row_delegate::paint(QPainter* painter, const QStyleOptionView
         return;
     }
     const auto shown = active_firing_list_view_item::display(*row);
-    std::vector<cell> cells{{shown.fire_time, chars(option, 12)},
-                            {shown.cue_time, chars(option, 12)},
-                            {shown.material_desc, chars(option, 28)},
-                            {shown.position_name, chars(option, 16)}};
-    // Empty group lists take no room.
-    if (!shown.material_safety_groups.empty()) {
-        cells.push_back({shown.material_safety_groups, chars(option, 20)});
-    }
-    if (!shown.position_safety_groups.empty()) {
-        cells.push_back({shown.position_safety_groups, 0});
-    }
-    paint_row(*painter, option, shown.background, shown.switch_icon ? switch_material_glyph : fired_material_glyph, cells);
+    // Empty group lists keep their room, so every text stays under its header.
+    paint_row(*painter, option, shown.background, shown.switch_icon ? switch_material_glyph : fired_material_glyph,
+              in_columns(option, active_firing_columns,
+                         {&shown.fire_time, &shown.cue_time, &shown.material_desc, &shown.position_name,
+                          &shown.material_safety_groups, &shown.position_safety_groups}));
 }
 
 QSize active_firing_row_delegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
@@ -102,22 +144,14 @@ void time_line_row_delegate::paint(QPainter* painter, const QStyleOptionViewItem
     const auto shown = firing_file_time_line_view_item::display(*row);
     if (shown.pause_point) {
         paint_row(*painter, option, shown.background, 0,
-                  {{shown.time, chars(option, 12)}, {shown.pause_point_text_box, 0}});
+                  {{shown.time, chars(option, time_line_columns[0].chars)}, {shown.pause_point_text_box, 0}});
         return;
     }
-    const std::string address = "FA " + shown.firing_address;
-    const std::string cue = "Cue " + shown.cue_number;
     paint_row(*painter, option, shown.background, shown.switch_icon ? switch_material_glyph : fired_material_glyph,
-              {{shown.time, chars(option, 12)},
-               {address, chars(option, 8)},
-               {cue, chars(option, 8)},
-               {shown.position_name, chars(option, 14)},
-               {shown.angle, chars(option, 16)},
-               {shown.part_number, chars(option, 12)},
-               {shown.part_label, chars(option, 18)},
-               {shown.part_description, chars(option, 24)},
-               {shown.material_safety_groups, chars(option, 16)},
-               {shown.position_safety_groups, 0}});
+              in_columns(option, time_line_columns,
+                         {&shown.time, &shown.firing_address, &shown.cue_number, &shown.position_name, &shown.angle,
+                          &shown.part_number, &shown.part_label, &shown.part_description, &shown.material_safety_groups,
+                          &shown.position_safety_groups}));
 }
 
 QSize time_line_row_delegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const

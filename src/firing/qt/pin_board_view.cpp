@@ -1,5 +1,6 @@
 #include "firing/qt/pin_board_view.h"
 
+#include "firing/qt/cue_lamp.h"
 #include "platform/qt/exception_boundary.h"
 
 #include <QGraphicsOpacityEffect>
@@ -39,10 +40,8 @@ pin_board_firing_unit_item_widget::pin_board_firing_unit_item_widget(ui_dispatch
     for (int cue = 0; cue < cues_per_tile; ++cue) {
         auto* cell = new QVBoxLayout();
         cell->setSpacing(1);
-        auto* lamp = new QLabel(this);
+        auto* lamp = new cue_lamp(this);
         lamp->setObjectName(QStringLiteral("cue_lamp_%1").arg(cue + 1));
-        lamp->setFixedSize(28, 6);
-        lamp->setAutoFillBackground(true);
         auto* button = new QPushButton(QString::number(cue + 1), this);
         button->setObjectName(QStringLiteral("cue_button_%1").arg(cue + 1));
         button->setAutoDefault(false);
@@ -52,7 +51,7 @@ pin_board_firing_unit_item_widget::pin_board_firing_unit_item_widget(ui_dispatch
         connect(button, &QPushButton::clicked, this, [this, cue] {
             run_guarded("pin board cue button", [this, cue] { item_.on_cue_button_pressed(cue); });
         });
-        cell->addWidget(lamp);
+        cell->addWidget(lamp, 0, Qt::AlignHCenter);
         cell->addWidget(button);
         grid->addLayout(cell, cue / cue_columns, cue % cue_columns);
         buttons_.push_back(button);
@@ -87,10 +86,7 @@ void pin_board_firing_unit_item_widget::set_cue_lamp(std::int32_t cue, std::uint
     if (cue < 0 || cue >= static_cast<std::int32_t>(lamps_.size())) {
         return;
     }
-    auto* lamp = lamps_[static_cast<std::size_t>(cue)];
-    QPalette palette = lamp->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(argb));
-    lamp->setPalette(palette);
+    lamps_[static_cast<std::size_t>(cue)]->set_colour(argb);
 }
 
 pin_board_model::pin_board_model(data_list& rows, QObject* parent) : QAbstractListModel(parent), rows_(rows)

@@ -24,6 +24,8 @@ class QPushButton;
 
 namespace Skorvan {
 
+class cue_lamp;
+
 class pin_board_firing_unit_item_widget final : public QFrame, public pin_board_firing_unit_item_view_interface {
 public:
     pin_board_firing_unit_item_widget(ui_dispatcher& ui, QWidget* parent);
@@ -36,14 +38,14 @@ public:
 
     QPushButton* cue_button(std::int32_t cue) const { return buttons_.at(static_cast<std::size_t>(cue)); }
     double cue_button_opacity(std::int32_t cue) const;
-    QLabel* cue_lamp(std::int32_t cue) const { return lamps_.at(static_cast<std::size_t>(cue)); }
+    Skorvan::cue_lamp* lamp(std::int32_t cue) const { return lamps_.at(static_cast<std::size_t>(cue)); }
 
 private:
     pin_board_firing_unit_item item_;
     QLabel* address_ = nullptr;
     std::vector<QPushButton*> buttons_;
     std::vector<QGraphicsOpacityEffect*> opacities_;
-    std::vector<QLabel*> lamps_;
+    std::vector<Skorvan::cue_lamp*> lamps_;
 };
 
 // The page's pin-board list as rows that can be dragged to a new place.

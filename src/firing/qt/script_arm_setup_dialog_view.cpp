@@ -3,6 +3,7 @@
 #include "firing/qt/element_widgets.h"
 #include "platform/qt/exception_boundary.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -58,8 +59,7 @@ script_arm_setup_dialog_view::script_arm_setup_dialog_view(script_arm_setup_dial
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();
-    primary_ = new QPushButton(QStringLiteral("Confirm"), this);
-    primary_->setObjectName(QStringLiteral("primary_button"));
+    primary_ = add<QPushButton>("primary_button", this);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("secondary_button"));
     for (auto* button : {primary_, cancel}) {
@@ -79,6 +79,9 @@ script_arm_setup_dialog_view::script_arm_setup_dialog_view(script_arm_setup_dial
         dialog_.secondary_button_click();
         reject();
     });
+    const auto choices_changed = [this] { run_guarded("script arm setup choice", [this] { dialog_.choices_changed(); }); };
+    connect(pivot, &QTabWidget::currentChanged, this, choices_changed);
+    connect(qobject_cast<QRadioButton*>(element("start_now_radio_button")), &QRadioButton::toggled, this, choices_changed);
     dialog_.attach_view(this);
 }
 
@@ -93,10 +96,8 @@ QWidget* script_arm_setup_dialog_view::computer_page()
     start_at->addWidget(elements_["script_clock_start_at_err_image"] = make_error_image("script_clock_start_at_err_image", page));
     form->addRow(QStringLiteral("Script time at start (s)"), start_at);
     auto* now = add<QRadioButton>("start_now_radio_button", page);
-    now->setText(QStringLiteral("Start when resumed"));
     now->setChecked(true);
-    auto* later = new QRadioButton(QStringLiteral("Start at a date and time"), page);
-    later->setObjectName(QStringLiteral("start_at_radio_button"));
+    auto* later = add<QRadioButton>("start_at_radio_button", page);
     form->addRow(now);
     form->addRow(later);
     auto* when = new QHBoxLayout();
@@ -202,5 +203,12 @@ std::optional<clock_time_of_day> script_arm_setup_dialog_view::selected_time(std
 void script_arm_setup_dialog_view::set_visible(std::string_view name, bool visible) { element(name)->setVisible(visible); }
 
 void script_arm_setup_dialog_view::set_primary_button_enabled(bool enabled) { primary_->setEnabled(enabled); }
+
+void script_arm_setup_dialog_view::set_text(std::string_view name, std::string text)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(element(name))) {
+        button->setText(QString::fromStdString(text));
+    }
+}
 
 }  // namespace Skorvan

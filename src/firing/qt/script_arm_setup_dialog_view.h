@@ -2,8 +2,9 @@
 
 // The script arm setup dialog's widgets: a page per clock (computer, FSK, SMPTE), the start time
 // and date as small editors that may stay empty, the SMPTE alignment as three lists with nothing
-// chosen until the operator picks, and an error image beside each checked field. "Confirm" arms
-// only once the logic's checks pass; "Cancel" leaves.
+// chosen until the operator picks, and an error image beside each checked field. The primary
+// button (its caption, like the start choices', from the logic) arms only once the logic's checks
+// pass; "Cancel" leaves.
 
 #include "firing/script_arm_setup_dialog.h"
 
@@ -27,6 +28,7 @@ public:
     std::optional<clock_time_of_day> selected_time(std::string_view element) const override;
     void set_visible(std::string_view element, bool visible) override;
     void set_primary_button_enabled(bool enabled) override;
+    void set_text(std::string_view element, std::string text) override;
 
 private:
     QWidget* element(std::string_view name) const;

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,14 +32,16 @@ QListWidget* name_list(const std::vector<std::string>& names, QWidget* parent)
     for (const auto& name : names) {
         list->addItem(QString::fromStdString(name));
     }
-    list->setMaximumHeight(70);
+    list->setMaximumHeight(60);
     return list;
 }
 
+// Two columns of captioned boxes, and the two group lists side by side: the dialog stays low
+// enough to show whole over the page's tabs.
 QWidget* cue_page_widget(const test_cue_dialog_cue_page& page, QWidget* parent)
 {
     auto* shown = new QWidget(parent);
-    auto* form = new QFormLayout(shown);
+    auto* grid = new QGridLayout(shown);
     const std::array<std::pair<const char*, const std::string*>, 8> boxes{{
         {"Part number", &page.part_number_text_box},
         {"Label", &page.label_description_text_box},
@@ -49,11 +52,17 @@ QWidget* cue_page_widget(const test_cue_dialog_cue_page& page, QWidget* parent)
         {"Calibre", &page.calibre_text_box},
         {"Shots", &page.shots_text_box},
     }};
-    for (const auto& [caption, text] : boxes) {
-        form->addRow(QString::fromLatin1(caption), read_only_box(*text, shown));
+    constexpr int rows = static_cast<int>(boxes.size()) / 2;
+    for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+        const auto& [caption, text] = boxes[static_cast<std::size_t>(i)];
+        const int column = (i / rows) * 2;
+        grid->addWidget(new QLabel(QString::fromLatin1(caption), shown), i % rows, column);
+        grid->addWidget(read_only_box(*text, shown), i % rows, column + 1);
     }
-    form->addRow(QStringLiteral("Material safety groups"), name_list(page.material_safety_groups, shown));
-    form->addRow(QStringLiteral("Position safety groups"), name_list(page.position_safety_groups, shown));
+    grid->addWidget(new QLabel(QStringLiteral("Material safety groups"), shown), rows, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Position safety groups"), shown), rows, 2, 1, 2);
+    grid->addWidget(name_list(page.material_safety_groups, shown), rows + 1, 0, 1, 2);
+    grid->addWidget(name_list(page.position_safety_groups, shown), rows + 1, 2, 1, 2);
     return shown;
 }
 
@@ -75,11 +84,14 @@ test_cue_dialog_view::test_cue_dialog_view(firing_unit_test_cue_dialog& dialog, 
     setWindowTitle(QStringLiteral("Unit cue"));
     auto* column = new QVBoxLayout(this);
     auto* form = new QFormLayout();
-    form->addRow(QStringLiteral("Test result"), add<QLineEdit>("cue_result_description_text_box"));
+    // The verdict can run to several sentences: it wraps, and shows whole.
+    auto* verdict = add<QLabel>("cue_result_description_text_box");
+    verdict->setWordWrap(true);
+    verdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    verdict->setMinimumWidth(360);
+    form->addRow(QStringLiteral("Test result"), verdict);
     form->addRow(QStringLiteral("Unit address"), add<QLineEdit>("unit_address_text_box"));
-    for (const char* name : {"cue_result_description_text_box", "unit_address_text_box"}) {
-        qobject_cast<QLineEdit*>(elements_[name])->setReadOnly(true);
-    }
+    qobject_cast<QLineEdit*>(elements_["unit_address_text_box"])->setReadOnly(true);
     auto* ignore = add<QCheckBox>("ignore_cue_checkbox");
     ignore->setText(QStringLiteral("Ignore this cue's test result"));
     form->addRow(QString(), ignore);

@@ -58,14 +58,18 @@ struct glyph_button {
     bool changes_list;
 };
 
+// Clearing the database stands apart, at the far end of the bar, so that it is not pressed for
+// its neighbour "save".
 constexpr std::array<glyph_button, 6> database_buttons{{
-    {"save_materials", U'\uF259', U'\uE74E', "Save the materials database", false},
-    {"import_materials", U'\uF259', U'\uE8B5', "Import and merge materials", true},
-    {"export_materials", U'\uF259', U'\uEDE1', "Export materials", false},
-    {"clear_database", U'\uF259', U'\uE74D', "Clear the materials database", true},
+    {"save_materials", U'\uF259', U'\uE74E', "Save the materials database to its file", false},
+    {"import_materials", U'\uF259', U'\uE8B5', "Import materials from a file and merge them into the database", true},
+    {"export_materials", U'\uF259', U'\uEDE1', "Export the materials database to a file", false},
     {"stock_link_update_materials", U'\uE753', U'\uE8B5', "Update every material from its stock link", true},
     {"stock_link_file_write_materials", U'\uEDE1', U'\uE753', "Write a stock link file of the database", false},
+    {"clear_database", U'\uF259', U'\uE74D', "Clear the materials database (asks first)", true},
 }};
+constexpr std::string_view set_apart_button = "clear_database";
+constexpr int set_apart_spacing = 48;
 
 std::vector<bool> selected_rows(const QItemSelectionModel& selection, int count)
 {
@@ -119,6 +123,9 @@ QWidget* materials_page_view::build_commands()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     for (const auto& spec : database_buttons) {
+        if (spec.name == set_apart_button) {
+            row->addSpacing(set_apart_spacing);
+        }
         QPushButton* button = command_button(bar, spec.name, {});
         button->setIcon(glyph_pair_icon(segoe_mdl2_assets, spec.first, spec.second));
         button->setIconSize(QSize(40, 20));
@@ -245,8 +252,10 @@ QWidget* materials_page_view::build_editor()
     auto* tab_column = new QVBoxLayout(tab);
     tab_column->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(tab);
+    scroll->setObjectName(QStringLiteral("material_editor_scroll"));
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor_scroll_ = scroll;
     auto* editor = new QWidget(scroll);
     editor->setObjectName(QStringLiteral("material_editor"));
     auto* column = new QVBoxLayout(editor);
@@ -309,7 +318,13 @@ QWidget* materials_page_view::build_editor()
     QPushButton* remove = command_button(tab, "delete_material", QStringLiteral("Delete material"));
     record_row->addWidget(save);
     record_row->addWidget(remove);
-    record_row->addStretch();
+    editor_message_ = new QLabel(tab);
+    editor_message_->setObjectName(QStringLiteral("material_editor_message"));
+    editor_message_->setTextFormat(Qt::PlainText);
+    editor_message_->setStyleSheet(QStringLiteral("color: #c50f1f; font-weight: bold;"));
+    editor_message_->setVisible(false);
+    record_row->addSpacing(12);
+    record_row->addWidget(editor_message_, 1);
     tab_column->addLayout(record_row);
     list_commands_.push_back(save);
     list_commands_.push_back(remove);
@@ -464,6 +479,25 @@ void materials_page_view::set_safety_group_selection(const std::vector<bool>& se
 void materials_page_view::show_editor_pivot()
 {
     pivot_->setCurrentIndex(0);
+}
+
+void materials_page_view::focus_field(field f)
+{
+    QLineEdit* box = control(f).box;
+    if (box == nullptr) {
+        return;
+    }
+    // A layout not yet run would place the box at the top: scroll once its position is known.
+    editor_scroll_->widget()->adjustSize();
+    editor_scroll_->ensureWidgetVisible(box);
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
+void materials_page_view::set_editor_message(const std::optional<std::string>& text)
+{
+    editor_message_->setVisible(text.has_value());
+    editor_message_->setText(text ? QString::fromStdString(*text) : QString());
 }
 
 void materials_page_view::set_colour_swatches(const std::vector<std::uint32_t>& colours)

@@ -15,6 +15,7 @@ class QLineEdit;
 class QListView;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 class QSortFilterProxyModel;
 class QStringListModel;
 class QTabWidget;
@@ -42,6 +43,8 @@ public:
     void set_non_switch_panels_visible(bool visible) override;
     void set_safety_group_selection(const std::vector<bool>& selected) override;
     void show_editor_pivot() override;
+    void focus_field(material_editor_field field) override;
+    void set_editor_message(const std::optional<std::string>& text) override;
     void set_colour_swatches(const std::vector<std::uint32_t>& colours) override;
     void set_picker_colour(std::uint32_t argb) override;
     void clear_media() override;
@@ -80,6 +83,8 @@ private:
     materials_table_model* grid_model_ = nullptr;
     QSortFilterProxyModel* sorted_ = nullptr;
     QTabWidget* pivot_ = nullptr;
+    QScrollArea* editor_scroll_ = nullptr;
+    QLabel* editor_message_ = nullptr;
     QCheckBox* is_switch_ = nullptr;
     QListView* tiles_ = nullptr;
     QListWidget* colours_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "placement_surface/qt/qt_placement_painter.h"
 #include "platform/qt/exception_boundary.h"
+#include "platform/thread_pool.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QInputDevice>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPointingDevice>
 #include <QResizeEvent>
 #include <QToolTip>
@@ -118,8 +120,15 @@ void placement_surface_widget::show_tooltip(const QPoint& position, const QPoint
 
 void placement_surface_widget::paintEvent(QPaintEvent*)
 {
+    // A zoom step shows the background stretched while the pool scales it; the copy arrives
+    // after the widget may have gone.
+    const picture_rescaling rescaling{thread_pool::shared(), [widget = QPointer<placement_surface_widget>(this)] {
+                                          if (widget) {
+                                              widget->update();
+                                          }
+                                      }};
     QPainter painter(this);
-    qt_placement_painter placement(painter);
+    qt_placement_painter placement(painter, &rescaling);
     paint_surface_canvas(canvas_, placement);
 }
 

@@ -6,12 +6,14 @@
 #include "platform/qt/qt_picture_reader.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QImageReader>
+#include <QMetaObject>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -206,6 +209,8 @@ struct picture_entry {
     QDateTime modified;
     QImage image;
     QImage at_view_scale;
+    // The size a copy is being made at in the background; empty while none is.
+    QSize rescaling_to;
 };
 
 // The text laid out at the reference size in a box `box_width` wide, `line_step` apart (0: the
@@ -307,18 +312,88 @@ void draw_glyph(QPainter& painter, const QRectF& bounds, const glyph_look& look)
     painter.restore();
 }
 
-// Pictures by file, read again only when the file changes.
-picture_entry& picture(const std::string& source)
+// Pictures by file, for the rest of the run; used on the UI thread only.
+std::unordered_map<std::string, picture_entry>& picture_cache()
 {
     static std::unordered_map<std::string, picture_entry> pictures;
+    return pictures;
+}
+
+// The picture of a file, read again only when the file changes.
+picture_entry& picture(const std::string& source)
+{
+    auto& pictures = picture_cache();
     const QString path = QString::fromStdString(source);
     const QDateTime modified = QFileInfo(path).lastModified();
     auto found = pictures.find(source);
     if (found == pictures.end() || found->second.modified != modified) {
-        found = pictures.insert_or_assign(source, picture_entry{modified, read_picture_file(std::filesystem::path(source)), {}})
+        found = pictures.insert_or_assign(source, picture_entry{modified, read_picture_file(std::filesystem::path(source)), {}, {}})
                     .first;
     }
     return found->second;
+}
+
+// The copy made in the background reaches its picture on the UI thread, unless the file changed
+// meanwhile; the frame asked for then shows it.
+void rescaled_copy_arrived(const std::string& source, qint64 original_key, QImage copy,
+                           const std::function<void()>& repaint)
+{
+    auto& pictures = picture_cache();
+    const auto found = pictures.find(source);
+    if (found == pictures.end() || found->second.image.cacheKey() != original_key) {
+        return;
+    }
+    found->second.rescaling_to = QSize();
+    found->second.at_view_scale = std::move(copy);
+    if (repaint) {
+        repaint();
+    }
+}
+
+// Copies reach the UI thread through the application's event queue while the application lives;
+// it closes the way in as it goes, so a copy finished at exit is dropped.
+std::mutex handover_mutex;  // guards handover_open against the application's end
+bool handover_open = false;
+
+void close_handover()
+{
+    const std::lock_guard lock(handover_mutex);
+    handover_open = false;
+}
+
+// On the UI thread, once the application exists.
+void open_handover()
+{
+    const std::lock_guard lock(handover_mutex);
+    if (!handover_open && QCoreApplication::instance() != nullptr) {
+        handover_open = true;
+        qAddPostRoutine(close_handover);
+    }
+}
+
+// Makes the copy a frame found missing, at the size its picture waits for.
+void start_rescaling(const std::string& source, const picture_rescaling& rescaling)
+{
+    auto& pictures = picture_cache();
+    const auto found = pictures.find(source);
+    if (found == pictures.end() || found->second.rescaling_to.isEmpty()) {
+        return;
+    }
+    open_handover();
+    rescaling.background.execute([source, original = found->second.image, size = found->second.rescaling_to,
+                                  repaint = rescaling.repaint] {
+        QImage copy = original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const std::lock_guard lock(handover_mutex);
+        if (!handover_open) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [source, key = original.cacheKey(), copy = std::move(copy), repaint]() mutable {
+                rescaled_copy_arrived(source, key, std::move(copy), repaint);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 // The painter's offset from device pixels when it paints straight onto a raster device (a widget,
@@ -335,7 +410,8 @@ std::optional<QPointF> raster_offset(const QPainter& painter)
 
 }  // namespace
 
-qt_placement_painter::qt_placement_painter(QPainter& painter) : painter_(painter)
+qt_placement_painter::qt_placement_painter(QPainter& painter, const picture_rescaling* rescaling)
+    : painter_(painter), rescaling_(rescaling)
 {
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, true);
@@ -349,6 +425,9 @@ qt_placement_painter::~qt_placement_painter()
         pop_layer();
     }
     painter_.restore();
+    for (const std::string& source : copies_due_) {
+        start_rescaling(source, *rescaling_);
+    }
 }
 
 QRectF qt_placement_painter::recorded_clip(const QRectF& clip) const
@@ -524,12 +603,29 @@ void qt_placement_painter::paint_picture(const rect& bounds, const std::string& 
         painter_.drawImage(target, image);
         return;
     }
-    if (entry.at_view_scale.size() != on_screen) {
-        entry.at_view_scale = image.scaled(on_screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
     const QPointF device_corner = target.topLeft() + *offset;
-    painter_.drawImage(QPointF(std::round(device_corner.x()), std::round(device_corner.y())) - *offset,
-                       entry.at_view_scale);
+    const QPointF corner = QPointF(std::round(device_corner.x()), std::round(device_corner.y())) - *offset;
+    if (entry.at_view_scale.size() != on_screen) {
+        if (rescaling_ == nullptr || entry.at_view_scale.isNull()) {
+            entry.at_view_scale = image.scaled(on_screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        } else {
+            // A zoom step: the last copy stretched holds the frame until the new one is made.
+            // One copy at a time per picture, started once the frame is painted so the two do
+            // not share the processor; a zoom that moves on meanwhile gets its copy from the
+            // frame that shows this one.
+            if (entry.rescaling_to.isEmpty()) {
+                entry.rescaling_to = on_screen;
+                copies_due_.push_back(source);
+            }
+            // Unfiltered: smoothing a whole screen of it would cost the frame it saves.
+            painter_.save();
+            painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            painter_.drawImage(QRectF(corner, QSizeF(on_screen)), entry.at_view_scale);
+            painter_.restore();
+            return;
+        }
+    }
+    painter_.drawImage(corner, entry.at_view_scale);
 }
 
 void qt_placement_painter::paint_glyph(const rect& bounds, const glyph_look& look)

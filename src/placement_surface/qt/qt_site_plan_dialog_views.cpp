@@ -88,8 +88,8 @@ std::vector<std::string> installed_font_families()
 
 void register_site_plan_dialog_views(qt_logic_dialog_service& dialogs)
 {
-    add_view<rectangle_placement_item_setup_dialog, qt_rectangle_placement_item_setup_dialog_view>(dialogs);
-    add_view<ellipse_placement_item_setup_dialog, qt_ellipse_placement_item_setup_dialog_view>(dialogs);
+    add_view<rectangle_placement_item_setup_dialog, qt_bordered_shape_setup_dialog_view>(dialogs);
+    add_view<ellipse_placement_item_setup_dialog, qt_bordered_shape_setup_dialog_view>(dialogs);
     add_view<position_placement_item_setup_dialog, qt_position_placement_item_setup_dialog_view>(dialogs);
     add_view<line_placement_item_setup_dialog, qt_line_placement_item_setup_dialog_view>(dialogs);
     add_view<image_placement_item_setup_dialog, qt_image_placement_item_setup_dialog_view>(dialogs);
@@ -99,18 +99,11 @@ void register_site_plan_dialog_views(qt_logic_dialog_service& dialogs)
 
 // --- rectangle, ellipse ---------------------------------------------------------------------
 
-qt_rectangle_placement_item_setup_dialog_view::qt_rectangle_placement_item_setup_dialog_view(
-    rectangle_placement_item_setup_dialog& logic, QWidget* parent)
+qt_bordered_shape_setup_dialog_view::qt_bordered_shape_setup_dialog_view(bordered_shape_setup_dialog& logic,
+                                                                         QWidget* parent)
     : qt_setup_dialog_view(logic, parent)
 {
-    build(QStringLiteral("Rectangle setup"));
-}
-
-qt_ellipse_placement_item_setup_dialog_view::qt_ellipse_placement_item_setup_dialog_view(
-    ellipse_placement_item_setup_dialog& logic, QWidget* parent)
-    : qt_setup_dialog_view(logic, parent)
-{
-    build(QStringLiteral("Ellipse setup"));
+    build(QString::fromStdString(logic.title()));
 }
 
 // --- position ---------------------------------------------------------------------------------

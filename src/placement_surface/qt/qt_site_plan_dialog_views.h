@@ -30,14 +30,10 @@ std::vector<std::string> installed_font_families();
 
 void register_site_plan_dialog_views(qt_logic_dialog_service& dialogs);
 
-class qt_rectangle_placement_item_setup_dialog_view final : public qt_setup_dialog_view {
+// The ellipse's and the rectangle's dialogs: the shared boxes and pickers under the kind's title.
+class qt_bordered_shape_setup_dialog_view final : public qt_setup_dialog_view {
 public:
-    qt_rectangle_placement_item_setup_dialog_view(rectangle_placement_item_setup_dialog& logic, QWidget* parent);
-};
-
-class qt_ellipse_placement_item_setup_dialog_view final : public qt_setup_dialog_view {
-public:
-    qt_ellipse_placement_item_setup_dialog_view(ellipse_placement_item_setup_dialog& logic, QWidget* parent);
+    qt_bordered_shape_setup_dialog_view(bordered_shape_setup_dialog& logic, QWidget* parent);
 };
 
 class qt_position_placement_item_setup_dialog_view final : public qt_setup_dialog_view {

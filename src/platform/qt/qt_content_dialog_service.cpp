@@ -178,7 +178,11 @@ void qt_content_dialog_service::open_next()
                          dialog->deleteLater();
                          finished(*dialog, result, report);
                      });
-    show_dialog_as_set_up(*dialog);
+    if (present_) {
+        present_(*dialog);
+    } else {
+        show_dialog_as_set_up(*dialog);
+    }
 }
 
 void qt_content_dialog_service::cancel_all()

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -30,6 +31,11 @@ public:
     // The dialog on screen, or none.
     QDialog* open_dialog() const { return open_.data(); }
 
+    // How each dialog goes on screen, for a page that shows its dialogs inside itself; without
+    // one a dialog is shown as its modality says.
+    using presenter = std::function<void(QDialog& dialog)>;
+    void set_presenter(presenter present) { present_ = std::move(present); }
+
     // Closes the open dialog and drops every waiting one, each answered as the close button.
     void cancel_all();
 
@@ -49,6 +55,7 @@ private:
     Qt::WindowModality modality_;
     std::deque<pending> waiting_;
     QPointer<QDialog> open_;
+    presenter present_;
 };
 
 }  // namespace Skorvan

@@ -36,12 +36,9 @@ QString without_dot(const std::string& extension)
 
 QString start_folder(picker_start_location location)
 {
-    QStandardPaths::StandardLocation standard = QStandardPaths::DocumentsLocation;
-    switch (location) {
-    case picker_start_location::unspecified: return {};
-    case picker_start_location::documents_library: standard = QStandardPaths::DocumentsLocation; break;
-    case picker_start_location::pictures_library: standard = QStandardPaths::PicturesLocation; break;
-    }
+    const QStandardPaths::StandardLocation standard =
+        picker_start_folders::library_of(location) == picker_start_location::pictures_library ? QStandardPaths::PicturesLocation
+                                                                                             : QStandardPaths::DocumentsLocation;
     const QString folder = QStandardPaths::writableLocation(standard);
     // A desktop without that folder opens in the home folder rather than in a missing one.
     return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
@@ -83,15 +80,26 @@ QFileDialog* qt_file_picker_service::make_dialog()
     return dialog;
 }
 
-void qt_file_picker_service::run(QFileDialog* dialog, completion done)
+QString qt_file_picker_service::start_folder_for(const std::string& kind, picker_start_location location) const
+{
+    if (const auto folder = start_folders_.remembered(kind)) {
+        return QString::fromStdString(folder->string());
+    }
+    return start_folder(location);
+}
+
+void qt_file_picker_service::run(QFileDialog* dialog, std::string kind, completion done)
 {
     open_ = dialog;
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+    const bool picks_folder = dialog->fileMode() == QFileDialog::Directory;
+    QObject::connect(dialog, &QFileDialog::finished, dialog,
+                     [this, dialog, kind = std::move(kind), picks_folder, done = std::move(done)](int result) {
         dialog->deleteLater();
         picked_path picked;
         const QStringList files = dialog->selectedFiles();
         if (result == QDialog::Accepted && !files.isEmpty()) {
             picked = std::filesystem::path(files.front().toStdString());
+            start_folders_.remember(kind, *picked, picks_folder);
         }
         if (done) {
             run_guarded("file picker result", [&] { done(picked); });
@@ -106,10 +114,9 @@ void qt_file_picker_service::pick_open_file(open_file_request request, completio
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters(open_name_filters(request));
-    if (const QString folder = start_folder(request.start_location); !folder.isEmpty()) {
-        dialog->setDirectory(folder);
-    }
-    run(dialog, std::move(done));
+    const std::string kind = picker_start_folders::kind_of(request);
+    dialog->setDirectory(start_folder_for(kind, request.start_location));
+    run(dialog, kind, std::move(done));
 }
 
 void qt_file_picker_service::pick_save_file(save_file_request request, completion done)
@@ -129,22 +136,23 @@ void qt_file_picker_service::pick_save_file(save_file_request request, completio
     QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, suffix_of](const QString& filter) {
         dialog->setDefaultSuffix(suffix_of(static_cast<int>(dialog->nameFilters().indexOf(filter))));
     });
-    if (const QString folder = start_folder(request.start_location); !folder.isEmpty()) {
-        dialog->setDirectory(folder);
-    }
+    const std::string kind = picker_start_folders::kind_of(request);
+    dialog->setDirectory(start_folder_for(kind, request.start_location));
     if (!request.suggested_file_name.empty()) {
         dialog->selectFile(QString::fromStdString(request.suggested_file_name));
     }
-    run(dialog, std::move(done));
+    run(dialog, kind, std::move(done));
 }
 
-void qt_file_picker_service::pick_folder(folder_request, completion done)
+void qt_file_picker_service::pick_folder(folder_request request, completion done)
 {
     QFileDialog* dialog = make_dialog();
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
-    run(dialog, std::move(done));
+    const std::string kind = picker_start_folders::kind_of(request);
+    dialog->setDirectory(start_folder_for(kind, picker_start_location::documents_library));
+    run(dialog, kind, std::move(done));
 }
 
 }  // namespace Skorvan

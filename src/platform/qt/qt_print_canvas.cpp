@@ -34,6 +34,9 @@ qt_print_canvas::qt_print_canvas(QWidget* host_page) : QWidget(host_page, Qt::Wi
 {
     setObjectName(QStringLiteral("printing_canvas"));
     setAttribute(Qt::WA_DontShowOnScreen);
+    // No room of its own: its sheets are painted onto printers only, and a window without an area
+    // has nothing to repaint when they change (a job's pages would all be painted into it).
+    setFixedSize(0, 0);
     // "Shown" without ever reaching the screen: its sheets get their resize events and layouts at
     // once, as visible widgets do.
     show();
@@ -65,6 +68,13 @@ void qt_print_canvas::remove_all_pages()
             widget->hide();
             widget->setParent(nullptr);
         }
+    }
+}
+
+void qt_print_canvas::lay_out_page(print_page& page)
+{
+    if (QWidget* widget = widget_of(page)) {
+        activate_layouts(*widget);
     }
 }
 

@@ -19,6 +19,7 @@ public:
 
     void append_page(std::shared_ptr<print_page> page) override;
     void remove_all_pages() override;
+    void lay_out_page(print_page& page) override;
     void update_layout() override;
 
     std::size_t page_count() const { return pages_.size(); }

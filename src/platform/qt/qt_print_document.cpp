@@ -1,5 +1,6 @@
 #include "platform/qt/qt_print_document.h"
 
+#include "platform/qt/printer_painted_widget.h"
 #include "platform/qt/qt_print_element.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace Skorvan {
 
@@ -28,11 +31,25 @@ print_rect in_dips(const QRectF& points)
             points.height() * dips_per_point};
 }
 
+// The widgets of the sheet that paint themselves onto the printer, visible ones only.
+std::vector<std::pair<QWidget*, printer_painted_widget*>> printer_painted_widgets(QWidget& printable)
+{
+    std::vector<std::pair<QWidget*, printer_painted_widget*>> found;
+    for (QWidget* child : printable.findChildren<QWidget*>()) {
+        if (auto* painted = dynamic_cast<printer_painted_widget*>(child); painted != nullptr && child->isVisibleTo(&printable)) {
+            found.emplace_back(child, painted);
+        }
+    }
+    return found;
+}
+
 // The sheet's printable part is its "body_grid"; the painter's origin is the paint rectangle's.
 // QWidget::render turns whatever it paints on a printer into one bitmap, so the page is recorded
 // as drawing commands first and those are played onto the printer: text stays text. Playing a
 // recording scales it from the recording's resolution to the printer's by itself; the page must
 // come out at resolution / 96 printer dots per device-independent pixel whatever the screen's.
+// The widgets that paint themselves onto the printer are left out of the recording and painted
+// over it, in their places.
 void paint_page(QPainter& painter, QPrinter& printer, print_page& page)
 {
     QWidget* widget = widget_of(page);
@@ -43,10 +60,18 @@ void paint_page(QPainter& painter, QPrinter& printer, print_page& page)
     if (printable == nullptr) {
         printable = widget;
     }
+    const auto painted_alone = printer_painted_widgets(*printable);
     QPicture recording;
     {
+        for (const auto& [child, painted] : painted_alone) {
+            painted->set_left_out(true);
+        }
         QPainter recorder(&recording);
         printable->render(&recorder, QPoint(0, 0), QRegion(), QWidget::DrawChildren);
+        recorder.end();
+        for (const auto& [child, painted] : painted_alone) {
+            painted->set_left_out(false);
+        }
     }
     const double wanted = printer.resolution() / 96.0;
     const double played_across = static_cast<double>(printer.logicalDpiX()) / recording.logicalDpiX();
@@ -55,6 +80,13 @@ void paint_page(QPainter& painter, QPrinter& printer, print_page& page)
     painter.scale(wanted / played_across, wanted / played_down);
     painter.drawPicture(0, 0, recording);
     painter.restore();
+    for (const auto& [child, painted] : painted_alone) {
+        painter.save();
+        painter.scale(wanted, wanted);
+        painter.translate(child->mapTo(printable, QPoint(0, 0)));
+        painted->paint_for_printer(painter);
+        painter.restore();
+    }
 }
 
 // Lets the background reads of the pages (the site plan's pictures) answer before anything is

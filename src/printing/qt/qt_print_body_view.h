@@ -1,17 +1,15 @@
 #pragma once
 
-// A report body's data grid as widgets: "data_grid" is a table without scroll bars whose header
+// A report body's data grid as widgets: "data_grid" (report_grid_widget) is a table whose header
 // and row heights are fixed, so the rows a page holds follow from its height; the columns are as
 // wide as their texts.
 
 #include "platform/qt/qt_print_element.h"
 #include "printing/print_body_view_interface.h"
+#include "printing/qt/report_grid_widget.h"
 
 #include <QPointer>
-#include <QTableView>
 #include <QWidget>
-
-class QStandardItemModel;
 
 namespace Skorvan {
 
@@ -34,8 +32,7 @@ public:
 
 private:
     QPointer<QWidget> body_;
-    QPointer<QTableView> grid_;
-    QStandardItemModel* model_ = nullptr;
+    QPointer<report_grid_widget> grid_;
 };
 
 }  // namespace Skorvan

@@ -2,17 +2,20 @@
 
 #include "platform/print_page.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <cmath>
+#include <map>
 
 namespace Skorvan {
 
@@ -24,10 +27,22 @@ constexpr int description_pixels = 13;
 constexpr int page_number_pixels = 12;
 constexpr int base_pixels = 13;
 
+// The logos are read once and shared by every page; they go with the application.
+QSvgRenderer& logo_renderer(const QString& resource)
+{
+    static std::map<QString, QPointer<QSvgRenderer>> renderers;
+    QPointer<QSvgRenderer>& renderer = renderers[resource];
+    if (!renderer) {
+        renderer = new QSvgRenderer(resource, QCoreApplication::instance());
+    }
+    return *renderer;
+}
+
 // A picture that stays vector on the printer.
 class svg_image final : public QWidget {
 public:
-    svg_image(const QString& resource, const QString& name, QWidget* parent) : QWidget(parent), renderer_(resource, this)
+    svg_image(const QString& resource, const QString& name, QWidget* parent)
+        : QWidget(parent), renderer_(&logo_renderer(resource))
     {
         setObjectName(name);
         setFixedSize(logo_size, logo_size);
@@ -36,12 +51,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        renderer_.render(&painter, QRectF(rect()));
+        if (renderer_) {
+            QPainter painter(this);
+            renderer_->render(&painter, QRectF(rect()));
+        }
     }
 
 private:
-    QSvgRenderer renderer_;
+    QPointer<QSvgRenderer> renderer_;
 };
 
 QFont pixel_font(int pixels, bool bold = false)

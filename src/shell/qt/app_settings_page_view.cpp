@@ -5,6 +5,7 @@
 #include "shell/qt/label_settings_table_model.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int box_width = 90;
 constexpr int mark_size = 16;
-constexpr int grid_height = 110;
+constexpr int grid_min_height = 60;
 constexpr int progress_width = 120;
 
 QString text_of(std::string_view text)
@@ -54,12 +55,20 @@ app_settings_page_view::app_settings_page_view(debug_log& dbg_log, DataModels::c
     tools->addWidget(build_settings_section());
     tools->addWidget(build_fsk_section());
     tools->addWidget(build_logs_section(), 1);
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("settings_message_text_block"));
+    message_->setTextFormat(Qt::PlainText);
+    message_->setWordWrap(true);
+    message_->setVisible(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(build_labels_section());
     layout->addLayout(tools);
+    layout->addWidget(message_);
+    // The log viewers take the room below; without one the room stays empty, not an empty box.
     nav_view_ = new navigation_view(QStringLiteral("nav_view"), this);
-    layout->addWidget(nav_view_, 1);
+    layout->addWidget(nav_view_, 100);
+    layout->addStretch(1);
 
     page_ = std::make_unique<AppSettingsPage>(dbg_log, calib_activation, app_settings, *this, services);
     connect_handlers();
@@ -115,9 +124,18 @@ QWidget* app_settings_page_view::build_labels_section()
     label_settings_data_grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     label_settings_data_grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     label_settings_data_grid_->verticalHeader()->setVisible(false);
-    label_settings_data_grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    label_settings_data_grid_->horizontalHeader()->setStretchLastSection(true);
-    label_settings_data_grid_->setFixedHeight(grid_height);
+    // The columns share the page's width, so the last is never cut and no sideways scroll is needed.
+    QHeaderView* header = label_settings_data_grid_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    label_settings_data_grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    label_settings_data_grid_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    fit_grid_height();
+    // An import refills the list: the grid keeps showing every row.
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(grid_model_, signal, this, [this] { fit_grid_height(); });
+    }
+    connect(grid_model_, &QAbstractItemModel::modelReset, this, [this] { fit_grid_height(); });
 
     auto* form = new QGridLayout();
     label_type_text_block_ = new QLabel(section);
@@ -163,11 +181,21 @@ QWidget* app_settings_page_view::build_labels_section()
     buttons->addWidget(test_print_);
     buttons->addStretch();
     form->addLayout(buttons, 4, 0, 1, 6);
+    form->setColumnStretch(6, 1);
 
-    auto* layout = new QHBoxLayout(section);
+    auto* layout = new QVBoxLayout(section);
     layout->addWidget(label_settings_data_grid_, 1);
     layout->addLayout(form);
     return section;
+}
+
+void app_settings_page_view::fit_grid_height()
+{
+    QTableView& grid = *label_settings_data_grid_;
+    const int rows = grid.model()->rowCount();
+    const int row_height = rows > 0 ? grid.rowHeight(0) : grid.verticalHeader()->defaultSectionSize();
+    const int height = grid.horizontalHeader()->sizeHint().height() + std::max(rows, 2) * row_height + 2 * grid.frameWidth();
+    grid.setFixedHeight(std::max(height, grid_min_height));
 }
 
 QWidget* app_settings_page_view::build_settings_section()
@@ -278,6 +306,18 @@ void app_settings_page_view::set_test_print_visible(bool visible)
 void app_settings_page_view::set_timecode_progress_active(bool active)
 {
     timecode_file_save_progress_->setVisible(active);
+}
+
+void app_settings_page_view::set_message(const std::string& text, std::uint32_t argb)
+{
+    message_->setVisible(!text.empty());
+    message_->setText(QString::fromStdString(text));
+    message_->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(argb).name(QColor::HexRgb)));
+}
+
+void app_settings_page_view::set_log_viewers_visible(bool visible)
+{
+    nav_view_->setVisible(visible);
 }
 
 navigation_host& app_settings_page_view::nav_view()

@@ -36,12 +36,16 @@ public:
     void set_mark_visible(settings_error_mark mark, bool visible) override;
     void set_test_print_visible(bool visible) override;
     void set_timecode_progress_active(bool active) override;
+    void set_message(const std::string& text, std::uint32_t argb) override;
+    void set_log_viewers_visible(bool visible) override;
     navigation_host& nav_view() override;
     std::size_t insert_nav_item(std::size_t index, navigation_item item, navigation_page page) override;
     void remove_nav_item(std::size_t index) override;
 
 private:
     QWidget* build_labels_section();
+    // The grid is as high as its rows, so no empty box stands below them.
+    void fit_grid_height();
     QWidget* build_settings_section();
     QWidget* build_fsk_section();
     QWidget* build_logs_section();
@@ -65,6 +69,7 @@ private:
     QPushButton* load_log_ = nullptr;
     QPushButton* generate_fsk_ = nullptr;
     QProgressBar* timecode_file_save_progress_ = nullptr;
+    QLabel* message_ = nullptr;
     navigation_view* nav_view_ = nullptr;
     // Made last, once every widget it talks to exists; destroyed first, before the widgets.
     std::unique_ptr<AppSettingsPage> page_;

@@ -36,4 +36,9 @@ void main_page_view::set_navigation_enabled(bool enabled)
     nav_view_->item_list()->setEnabled(enabled);
 }
 
+void main_page_view::select_nav_item(std::size_t index)
+{
+    nav_view_->select_item(index);
+}
+
 }  // namespace Skorvan

@@ -17,6 +17,7 @@ public:
     void set_nav_item_page(std::size_t index, navigation_page page) override;
     void set_selection_handler(selection_handler handler) override;
     void set_navigation_enabled(bool enabled) override;
+    void select_nav_item(std::size_t index) override;
 
     navigation_view& navigation() const { return *nav_view_; }
 

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace Skorvan {
@@ -20,18 +21,23 @@ terrowin_page_view::terrowin_page_view(QWidget* parent) : unit_page_view(QString
     auto* inputs = new QHBoxLayout(timecode);
     auto* smpte = new QGroupBox(tr("SMPTE"), timecode);
     auto* smpte_form = new QFormLayout(smpte);
-    add_text_block(smpte_form, "Carrier", controls::smpte_carrier_present_text_block);
-    add_text_block(smpte_form, "Quality", controls::smpte_timecode_quality_text_block);
-    add_text_block(smpte_form, "Time", controls::smpte_time_text_block);
-    add_text_block(smpte_form, "Frame rate", controls::smpte_frame_rate_text_block);
-    add_text_block(smpte_form, "Drop frame", controls::smpte_drop_frame_text_block);
+    // The timecode read-outs are short ("Excellent (100%)", a time): each keeps to one line, so
+    // its width is that of its text rather than a wrapped guess.
+    const auto add_line = [this](QFormLayout* form, const char* caption, std::string_view name) {
+        add_text_block(form, caption, name)->setWordWrap(false);
+    };
+    add_line(smpte_form, "Carrier", controls::smpte_carrier_present_text_block);
+    add_line(smpte_form, "Quality", controls::smpte_timecode_quality_text_block);
+    add_line(smpte_form, "Time", controls::smpte_time_text_block);
+    add_line(smpte_form, "Frame rate", controls::smpte_frame_rate_text_block);
+    add_line(smpte_form, "Drop frame", controls::smpte_drop_frame_text_block);
     inputs->addWidget(smpte);
     auto* fsk = new QGroupBox(tr("FSK"), timecode);
     auto* fsk_form = new QFormLayout(fsk);
-    add_text_block(fsk_form, "Carrier", controls::fsk_carrier_present_text_block);
-    add_text_block(fsk_form, "Quality", controls::fsk_timecode_quality_text_block);
-    add_text_block(fsk_form, "Time", controls::fsk_time_text_block);
-    add_text_block(fsk_form, "Fire file id", controls::fsk_timecode_firing_file_id_text_block);
+    add_line(fsk_form, "Carrier", controls::fsk_carrier_present_text_block);
+    add_line(fsk_form, "Quality", controls::fsk_timecode_quality_text_block);
+    add_line(fsk_form, "Time", controls::fsk_time_text_block);
+    add_line(fsk_form, "Fire file id", controls::fsk_timecode_firing_file_id_text_block);
     inputs->addWidget(fsk);
     top->addWidget(timecode, 1);
     sections()->addLayout(top);

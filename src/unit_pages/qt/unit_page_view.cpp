@@ -382,6 +382,13 @@ void unit_page_view::add_password_controls(QWidget* row)
         check->setObjectName(qt_name(name));
         return check;
     };
+    // Why the last command failed, shown in the open flyout, which grows to hold it.
+    const auto result_line = [](QWidget* parent, std::string_view name) {
+        auto* line = new QLabel(parent);
+        line->setObjectName(qt_name(name));
+        line->setTextFormat(Qt::PlainText);
+        return line;
+    };
 
     QFrame* password_flyout = make_flyout(controls::password_set_flyout);
     auto* password_form = new QFormLayout(password_flyout);
@@ -392,6 +399,8 @@ void unit_page_view::add_password_controls(QWidget* row)
     password_form->addRow(QString(), reveal(password_flyout, controls::new_password_reveal_checkbox));
     password_form->addRow(QString(), make_button(password_flyout, controls::password_set_confirm, tr("Set password"),
                                                  tr("Send the new password to the unit")));
+    password_form->addRow(result_line(password_flyout, controls::password_set_result));
+    password_form->setSizeConstraint(QLayout::SetFixedSize);
     opens_flyout(password_button, password_flyout);
 
     QFrame* arm_flyout = make_flyout(controls::arm_unlock_set_flyout);
@@ -407,6 +416,8 @@ void unit_page_view::add_password_controls(QWidget* row)
     arm_form->addRow(QString(), locked);
     arm_form->addRow(QString(), make_button(arm_flyout, controls::arm_unlock_commit, tr("Apply"),
                                             tr("Send the arm lock setting to the unit")));
+    arm_form->addRow(result_line(arm_flyout, controls::arm_unlock_result));
+    arm_form->setSizeConstraint(QLayout::SetFixedSize);
     opens_flyout(arm_button, arm_flyout);
 }
 

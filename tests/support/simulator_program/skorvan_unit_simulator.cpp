@@ -3,7 +3,7 @@
 // timecode interface unit, each interface unit on its own pseudo-terminal, sends each interface
 // unit's unprompted status report periodically and answers requests until SIGINT or SIGTERM.
 //
-//   skorvan_unit_simulator [--firing-units LIST] [--status-period-ms N]
+//   skorvan_unit_simulator [--firing-units LIST] [--status-period-ms N] [--arming-permitted]
 //
 //   --firing-units LIST   the firing units behind the control unit: comma-separated
 //                         address:model pairs, addresses 0-based as on the wire (shown one
@@ -11,6 +11,9 @@
 //                         Default: 1:vantor,7:quellix
 //   --status-period-ms N  the period of the interface units' status reports, in milliseconds
 //                         (default 500; detection listens for one second).
+//   --arming-permitted    both interface units start with their arm lock open, as after an arm
+//                         unlock (the control unit's firmware offers no unlock of its own), so the
+//                         firing page can arm.
 //
 // The first line on standard output is the value for SKORVAN_SERIAL_PORTS, naming both ports
 // (control unit first); the lines after it describe the units. For example:
@@ -36,6 +39,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,6 +54,7 @@ struct firing_unit_choice {
 struct options {
     std::vector<firing_unit_choice> firing_units{{1, &sim_vantor}, {7, &sim_quellix}};
     std::chrono::milliseconds status_period{500};
+    bool arming_permitted = false;
 };
 
 constexpr std::uint32_t firing_unit_serial_base = 0x00A10000;
@@ -101,6 +106,8 @@ options parse(int argc, char** argv)
             if (parsed.status_period.count() <= 0) {
                 throw std::invalid_argument("the status period must be positive");
             }
+        } else if (arg == "--arming-permitted") {
+            parsed.arming_permitted = true;
         } else {
             throw std::invalid_argument("unknown argument \"" + std::string(arg) + "\"");
         }
@@ -126,12 +133,22 @@ int run(const options& chosen)
     sigaddset(&stop_signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
-    unit_simulator control_unit(std::make_unique<simulated_brannock>());
+    auto brannock = std::make_unique<simulated_brannock>();
+    auto terrowin = std::make_unique<simulated_terrowin>();
+    if (chosen.arming_permitted) {
+        auto control_status = brannock->status();
+        control_status.arm_lock = 1;
+        brannock->set_status(control_status);
+        auto timecode_status = terrowin->status();
+        timecode_status.arm_lock = 1;
+        terrowin->set_status(timecode_status);
+    }
+    unit_simulator control_unit(std::move(brannock));
     for (const auto& unit : chosen.firing_units) {
         control_unit.add_firing_unit(std::make_unique<simulated_firing_unit_model>(
             unit.address, *unit.kind, firing_unit_serial_base + unit.address));
     }
-    unit_simulator timecode_unit(std::make_unique<simulated_terrowin>());
+    unit_simulator timecode_unit(std::move(terrowin));
 
     std::cout << control_unit.port_path() << ';' << timecode_unit.port_path() << '\n';
     std::cout << "control interface unit (BRANNOCK): " << control_unit.port_path() << '\n';

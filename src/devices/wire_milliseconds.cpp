@@ -1,4 +1,4 @@
-#include "firing/wire_milliseconds.h"
+#include "devices/wire_milliseconds.h"
 
 #include <cmath>
 #include <stdexcept>

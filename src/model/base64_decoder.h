@@ -1,0 +1,108 @@
+#pragma once
+
+// The Base64 decoder behind base64.h, as a template that hands each decoded byte through a
+// transform as it is written, so a stream cipher can decipher in the same pass (rc4::decrypt).
+// Internal to base64 and rc4.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace Skorvan::base64_decoder {
+
+inline constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// What each input byte is to the decoder: a digit value 0..63, or one of these.
+inline constexpr std::int8_t not_base64 = -1;
+inline constexpr std::int8_t skipped = -2;
+inline constexpr std::int8_t padding_sign = -3;
+
+constexpr std::array<std::int8_t, 256> make_decode_table()
+{
+    std::array<std::int8_t, 256> table{};
+    table.fill(not_base64);
+    for (std::size_t i = 0; i < alphabet.size(); ++i) {
+        table[static_cast<std::uint8_t>(alphabet[i])] = static_cast<std::int8_t>(i);
+    }
+    for (const char c : {' ', '\t', '\r', '\n'}) {
+        table[static_cast<std::uint8_t>(c)] = skipped;
+    }
+    table[static_cast<std::uint8_t>('=')] = padding_sign;
+    return table;
+}
+
+inline constexpr auto decode_table = make_decode_table();
+
+// The most bytes `text` can decode to.
+constexpr std::size_t size_bound(std::string_view text) { return text.size() / 4 * 3 + 3; }
+
+// Decodes `text` into `out`, which holds size_bound(text) bytes, each byte written as
+// transform(byte) in order; the count written, none when the text is not Base64. Runs on the raw
+// buffer: a large file's text is several megabytes.
+template <class Transform>
+std::optional<std::size_t> decode(std::string_view text, std::uint8_t* const out, Transform&& transform)
+{
+    std::uint8_t* write = out;
+    std::uint32_t group = 0;
+    int digits = 0;
+    int padding = 0;
+    const char* read = text.data();
+    const char* const end = read + text.size();
+    while (read != end) {
+        // Four digits at once while the text is plain Base64 (no group begun, so no padding seen).
+        if (digits == 0 && end - read >= 4) {
+            const int a = decode_table[static_cast<std::uint8_t>(read[0])];
+            const int b = decode_table[static_cast<std::uint8_t>(read[1])];
+            const int c = decode_table[static_cast<std::uint8_t>(read[2])];
+            const int d = decode_table[static_cast<std::uint8_t>(read[3])];
+            if ((a | b | c | d) >= 0) {
+                const auto whole = static_cast<std::uint32_t>((a << 18) | (b << 12) | (c << 6) | d);
+                write[0] = transform(static_cast<std::uint8_t>(whole >> 16));
+                write[1] = transform(static_cast<std::uint8_t>(whole >> 8));
+                write[2] = transform(static_cast<std::uint8_t>(whole));
+                write += 3;
+                read += 4;
+                continue;
+            }
+        }
+        const std::int8_t value = decode_table[static_cast<std::uint8_t>(*read++)];
+        if (value >= 0) {
+            if (padding > 0) {
+                return std::nullopt;
+            }
+            group = (group << 6) | static_cast<std::uint32_t>(value);
+            if (++digits == 4) {
+                write[0] = transform(static_cast<std::uint8_t>(group >> 16));
+                write[1] = transform(static_cast<std::uint8_t>(group >> 8));
+                write[2] = transform(static_cast<std::uint8_t>(group));
+                write += 3;
+                group = 0;
+                digits = 0;
+            }
+        } else if (value == skipped) {
+            continue;
+        } else if (value == padding_sign) {
+            // Padding only completes a group of two or three digits.
+            if (digits + padding < 2 || digits + padding + 1 > 4) {
+                return std::nullopt;
+            }
+            ++padding;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (padding > 0 ? digits + padding != 4 : digits != 0) {
+        return std::nullopt;
+    }
+    if (digits == 2) {
+        *write++ = transform(static_cast<std::uint8_t>(group >> 4));
+    } else if (digits == 3) {
+        write[0] = transform(static_cast<std::uint8_t>(group >> 10));
+        write[1] = transform(static_cast<std::uint8_t>(group >> 2));
+        write += 2;
+    }
+    return static_cast<std::size_t>(write - out);
+}
+
+}  // namespace Skorvan::base64_decoder
