@@ -10,9 +10,10 @@
 //     cues.add(std::make_shared<cue>());
 //     cues[0]->set_cue_time(1.5);   // -> replace at 0, the cue as old and new item
 //
-// T derives from bindable. The list holds one hook per position on its item (an item held twice
-// is hooked twice); removed, replaced and cleared items are unhooked, and so is every item when
-// the list is destroyed. Used on the UI thread.
+// When T derives from bindable the list holds one hook per position on its item (an item held
+// twice is hooked twice); removed, replaced and cleared items are unhooked, and so is every item
+// when the list is destroyed. Items that announce nothing (a wiring plan's firing units) are held
+// without hooks. Used on the UI thread.
 
 #include "model/bindable.h"
 #include "model/event.h"
@@ -24,6 +25,7 @@
 #include <ranges>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -216,11 +218,13 @@ private:
 
     subscription hook(const value_type& item)
     {
-        if (!item) {
-            return {};
+        if constexpr (std::is_base_of_v<bindable, T>) {
+            if (item) {
+                return item->PropertyChanged.subscribe(
+                    [this](const bindable& sender, std::string_view) { item_property_changed(sender); });
+            }
         }
-        return item->PropertyChanged.subscribe(
-            [this](const bindable& sender, std::string_view) { item_property_changed(sender); });
+        return {};
     }
 
     void item_property_changed(const bindable& sender)

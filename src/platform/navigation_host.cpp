@@ -51,6 +51,12 @@ void navigation_host::set_item_page(std::size_t index, navigation_page page)
     pages_[index] = page;
 }
 
+void navigation_host::set_item_text(std::size_t index, std::string text)
+{
+    check_index(index, items_.size());
+    items_[index].text = std::move(text);
+}
+
 const navigation_page& navigation_host::item_page(std::size_t index) const
 {
     check_index(index, pages_.size());

@@ -54,6 +54,8 @@ public:
     void remove_item(std::size_t index);
     // Until its page is set, choosing an item is treated like choosing an unknown text.
     void set_item_page(std::size_t index, navigation_page page);
+    // A retitled page's item shows its new text; which item is shown does not change.
+    void set_item_text(std::size_t index, std::string text);
 
     // The user chose the item with this text. The shown page is told becomes_inactive first; the
     // item whose text matches exactly (case-sensitive) becomes the content with its header; then
@@ -81,6 +83,23 @@ private:
     std::vector<navigation_page> pages_;  // pages_[i] belongs to items_[i]
     navigation_page shown_;
     std::optional<std::size_t> shown_item_;
+};
+
+// A navigation view whose items a page adds and removes while it runs (the open scripts): the
+// widgets' list and the host change together. The Qt navigation view is one; tests use one over a
+// bare host.
+class navigation_menu {
+public:
+    virtual ~navigation_menu() = default;
+
+    virtual navigation_host& host() = 0;
+    // Puts the item with its page before the one at `index`; the menu owns `widget` from then on.
+    virtual std::size_t insert_item(std::size_t index, navigation_item item, ui_interface* contract, QWidget* widget) = 0;
+    // Takes the item out; its widget goes once control returns to the event loop.
+    virtual void remove_item(std::size_t index) = 0;
+    virtual void set_item_text(std::size_t index, std::string text) = 0;
+    // Selects the item as a click would, so the choice reaches the menu's selection handler.
+    virtual void select_item(std::size_t index) = 0;
 };
 
 }  // namespace Skorvan

@@ -26,6 +26,7 @@ navigation_view::navigation_view(const QString& object_name, QWidget* parent)
     : QWidget(parent),
       host_(*this),
       list_(new QListWidget(this)),
+      pane_(new QVBoxLayout()),
       header_(new QLabel(this)),
       content_(new QStackedWidget(this))
 {
@@ -47,8 +48,10 @@ navigation_view::navigation_view(const QString& object_name, QWidget* parent)
     auto* right = new QVBoxLayout();
     right->addWidget(header_);
     right->addWidget(content_, 1);
+    pane_->setContentsMargins(0, 0, 0, 0);
+    pane_->addWidget(list_, 1);
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(list_);
+    layout->addLayout(pane_);
     layout->addLayout(right, 1);
 
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -125,12 +128,27 @@ void navigation_view::remove_item(std::size_t index)
     }
 }
 
+void navigation_view::set_item_text(std::size_t index, std::string text)
+{
+    if (QListWidgetItem* entry = list_->item(static_cast<int>(index))) {
+        entry->setText(QString::fromStdString(text));
+    }
+    host_.set_item_text(index, std::move(text));
+}
+
 void navigation_view::set_item_page(std::size_t index, ui_interface* contract, QWidget* widget)
 {
     if (widget != nullptr && content_->indexOf(widget) < 0) {
         content_->addWidget(widget);
     }
     host_.set_item_page(index, navigation_page{contract, widget});
+}
+
+void navigation_view::add_pane_footer(QWidget* widget)
+{
+    widget->setParent(this);
+    widget->setFixedWidth(list_->width());
+    pane_->addWidget(widget);
 }
 
 void navigation_view::set_selection_handler(selection_handler handler)

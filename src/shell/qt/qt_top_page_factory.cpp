@@ -1,12 +1,13 @@
 #include "shell/qt/qt_top_page_factory.h"
 
+#include "design/qt/script_editing_page_view.h"
 #include "firing/qt/firing_page_view.h"
-#include "materials/qt/design_area_view.h"
 #include "materials/qt/material_option_dialog_views.h"
 #include "model/time_source.h"
 #include "platform/qt/qt_audio_graph.h"
 #include "platform/qt/qt_display_request.h"
 #include "platform/qt/qt_logic_dialog_service.h"
+#include "placement_surface/qt/qt_site_plan_dialog_views.h"
 #include "platform/qt/qt_media_type_service.h"
 #include "platform/random_source.h"
 #include "platform/waitable_time_source.h"
@@ -65,17 +66,26 @@ navigation_page qt_top_page_factory::build_firing_units_page(debug_log& dbg_log,
 navigation_page qt_top_page_factory::build_script_editing_page(
     debug_log& dbg_log, observable_collection<DataModels::material_safety_group_item>& material_safety_group_defaults,
     observable_collection<DataModels::position_safety_group_item>& position_safety_group_defaults,
-    DataModels::material_db& material, DataModels::application_settings&, clipboard_list&)
+    DataModels::material_db& material, DataModels::application_settings& app_settings, clipboard_list& clipboard)
 {
-    // Until the script editing page exists, the design area holds the materials and safety-group pages.
     if (qt_logic_dialogs_ != nullptr) {
         register_material_option_dialog_views(*qt_logic_dialogs_);
     }
     const materials_page_services materials_services{services_.dispatcher,   services_.dialogs,      services_.pickers,
                                                      services_.logic_dialogs, *media_types_,          wall_time_source::system(),
                                                      thread_pool::shared()};
-    auto* area = new design_area_view(dbg_log, material_safety_group_defaults, position_safety_group_defaults, material,
-                                      materials_services, owner_);
+    script_page_services script_services{services_,
+                                         monotonic_time_source::system(),
+                                         thread_pool::shared(),
+                                         random_source::system(),
+                                         audio_graphs_.get(),
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         installed_font_families()};
+    auto* area = new script_editing_page_view(dbg_log, material_safety_group_defaults, position_safety_group_defaults,
+                                              material, app_settings, clipboard, materials_services,
+                                              std::move(script_services), owner_);
     return navigation_page{&area->contract(), area};
 }
 

@@ -1,0 +1,332 @@
+#pragma once
+
+// The editor of one open script: the whole show being designed (positions, sequences and their
+// cues, the wiring plan, the site plan, the timeline), the views its grids show, the derived
+// lists, the preview clock and the timers. It talks to its widgets only through
+// script_page_view_interface and owns the canvases its two placement surfaces draw on, which the
+// view shows.
+//
+//     auto page = std::make_shared<script_page>(dbg_log, events, material_groups, position_groups,
+//                                               material, app_settings, std::nullopt, clipboard, services);
+//     page->attach_view(&view);     // the view shows the page's state and gets its lists once
+//     page->becomes_active();       // views refresh, printing registered
+//     page->close_script_pressed(); // asks when there are unsaved changes, then the list closes it
+//
+// Lifetime. The scripts list destroys a page it takes off its menu (`destroy`): the liveness token
+// ends, both timers stop, every view lets go of the shared lists, and from then on every
+// continuation, tick, dialog answer and print completion returns at once and the view is never
+// called again. The object itself lives until its widget goes; a page dropped without being
+// destroyed destroys itself first.
+//
+// Everything runs on the UI thread. The files split the page by concern: script_page.cpp
+// (construction and views), script_page_lifecycle.cpp (shown, hidden, destroyed, closing, title,
+// printing) and script_page_site_plan.cpp (the two surfaces).
+
+#include "design/classification_weights.h"
+#include "design/collection_view.h"
+#include "design/cue_wirer.h"
+#include "design/script_events.h"
+#include "design/script_page_services.h"
+#include "design/script_page_view_interface.h"
+#include "firing/computer_fire_timer.h"
+#include "model/application_settings.h"
+#include "model/cue.h"
+#include "model/debug_log.h"
+#include "model/ignition_time.h"
+#include "model/material_db.h"
+#include "model/material_safety_group_item.h"
+#include "model/mortar_pick_list_item.h"
+#include "model/observable_collection.h"
+#include "model/pick_list_item.h"
+#include "model/position.h"
+#include "model/position_safety_group_item.h"
+#include "model/position_trajectory_result.h"
+#include "model/script_file.h"
+#include "model/sequence.h"
+#include "placement_surface/clipboard_list.h"
+#include "placement_surface/marker_placement_item.h"
+#include "placement_surface/placememt_surface_interface.h"
+#include "placement_surface/placement_surface.h"
+#include "placement_surface/surface_canvas.h"
+#include "platform/completion.h"
+#include "platform/ui_interface.h"
+#include "platform/ui_timer.h"
+#include "printing/print_helper.h"
+#include "printing/print_helper_interface.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Skorvan {
+
+class script_page final : public ui_interface,
+                          public print_helper_interface,
+                          public PlacementSurface::placememt_surface_interface {
+public:
+    using item_types = PlacementSurface::placememt_surface_interface::item_types;
+
+    static constexpr std::chrono::milliseconds timeline_playback_interval{100};
+    static constexpr std::chrono::milliseconds picking_update_interval{250};
+    static constexpr double site_plan_size_m = 500.0;
+    static constexpr double site_plan_tick_m = 10.0;
+    static constexpr double timeline_visible_seconds = 300.0;
+
+    // Every control that prints, in the order the page switches them.
+    static const std::array<std::string_view, 13> print_buttons;
+    // The error marks clear_errors hides, in order.
+    static const std::array<std::string_view, 39> error_marks;
+
+    script_page(debug_log& dbg_log, script_events& events,
+                observable_collection<DataModels::material_safety_group_item>& material_safety_group_defaults,
+                observable_collection<DataModels::position_safety_group_item>& position_safety_group_defaults,
+                DataModels::material_db& material, DataModels::application_settings& app_settings,
+                std::optional<DataModels::script_file> script_file, clipboard_list& clipboard,
+                const script_page_services& services);
+    ~script_page() override;
+    script_page(const script_page&) = delete;
+    script_page& operator=(const script_page&) = delete;
+
+    // The view shows the page's state and gets the lists its grids show; the page outlives no
+    // view it was given.
+    void attach_view(script_page_view_interface* view);
+
+    // ui_interface.
+    std::int32_t get_sort_value() override { return 0; }
+    std::string get_display_name() override { return title_; }
+    void becomes_active() override;
+    void becomes_inactive() override;
+    void destroy() override;
+
+    // Handlers of the page's controls.
+    void page_is_loaded();
+    // The title box's text changed; a title fit for a file name becomes the page's title.
+    void script_title_text_block_changed(const std::string& text);
+    // The user edited a field of the script's header (title, client, location, date, time,
+    // adaptive firing): the script has unsaved changes. The page's own writes do not come here.
+    void script_header_edited(std::string_view element);
+    completion<void> close_script_pressed();
+    void site_plan_grid_size_changed(double width, double height);
+    void timeline_placement_grid_size_changed(double width, double height);
+
+    // Not empty and none of the characters file names may not hold.
+    static bool script_title_valid(std::string_view title);
+    // The materials grids' filter: an empty filter passes every material; otherwise the
+    // material's filter text must hold it, letters compared ignoring case.
+    static bool material_items_view_filter_predicate(const DataModels::material_item& item, std::string_view filter_text);
+
+    // Hides every error mark of the page's forms.
+    void clear_errors();
+
+    // Site plan (script_page_site_plan.cpp).
+    void site_plan_graticule_add(double left, double top, double width, double height, std::string tooltip_text,
+                                 double z_order, bool interaction, double width_tick, double height_tick);
+    // Sizes the site-plan canvas to `width` pixels, its height following the picture's aspect
+    // ratio or else the plan's.
+    void site_plan_placement_surface_resize(double width);
+
+    // State read by the page's commands and their tests.
+    const std::string& title() const { return title_; }
+    bool changes_made() const { return changes_made_; }
+    bool destroyed() const { return destroyed_; }
+    std::uint16_t ff_id() const { return ff_id_; }
+    const std::shared_ptr<DataModels::ignition_time>& firing_pulse() const { return firing_pulse_; }
+    double timeline_visible_from() const { return timeline_visible_from_; }
+    double timeline_visible_to() const { return timeline_visible_to_; }
+    double site_plan_image_aspect_ratio() const { return site_plan_image_aspect_ratio_; }
+    const std::shared_ptr<PlacementSurface::marker_placement_item>& timeline_marker_position_item() const
+    {
+        return timeline_marker_position_item_;
+    }
+    const std::vector<std::shared_ptr<PlacementSurface::placement_item>>& site_plan_placement_items() const
+    {
+        return site_plan_placement_items_;
+    }
+    const std::vector<std::shared_ptr<DataModels::sequence>>& sequences_list() const { return sequences_list_; }
+    const print_helper* print_help() const { return print_help_.get(); }
+    bool picking_update_pending() const { return picking_update_timer_->is_running(); }
+
+    PlacementSurface::surface_canvas& timeline_placement_canvas() { return timeline_placement_canvas_; }
+    PlacementSurface::surface_canvas& site_plan_canvas() { return site_plan_canvas_; }
+    PlacementSurface::placement_surface& timeline_placement_surface() { return *timeline_placement_surface_; }
+    PlacementSurface::placement_surface& site_plan_placement_surface() { return *site_plan_placement_surface_; }
+
+    // The page's lists, for the commands that fill them.
+    observable_collection<DataModels::position>& positions_list() { return positions_list_; }
+    observable_collection<DataModels::sequence>& pause_point_sequences_list() { return pause_point_sequences_list_; }
+    observable_collection<DataModels::material_item>& sequence_materials_list() { return sequence_materials_list_; }
+    observable_collection<DataModels::position>& sequence_positions_list() { return sequence_positions_list_; }
+    observable_collection<DataModels::cue>& script_cue_list() { return script_cue_list_; }
+    observable_collection<DataModels::position_safety_group_item>& position_script_safety_groups()
+    {
+        return position_script_safety_groups_;
+    }
+    observable_collection<DataModels::pick_list_item>& pick_list() { return pick_list_; }
+    observable_collection<DataModels::mortar_pick_list_item>& mortar_pick_list() { return mortar_pick_list_; }
+    observable_collection<DataModels::position_trajectory_result>& trajectory_results() { return trajectory_results_; }
+    cue_wirer& script_wiring() { return script_wiring_; }
+    classification_weights& class_weights() { return class_weights_; }
+    const std::string& material_filter_text() const { return material_filter_text_; }
+
+    collection_view<DataModels::material_item>& material_items_view() { return material_items_view_; }
+    collection_view<DataModels::position>& positions_list_view() { return positions_list_view_; }
+    collection_view<DataModels::cue>& script_cue_list_view() { return script_cue_list_view_; }
+    collection_view<DataModels::cue>& material_position_list_view() { return material_position_list_view_; }
+    collection_view<DataModels::wiring_firing_unit>& firing_units_list_view() { return firing_units_list_view_; }
+    collection_view<DataModels::wiring_connection>& wiring_connections_list_view() { return wiring_connections_list_view_; }
+    collection_view<DataModels::wiring_connection>& obsolete_wiring_connections_list_view()
+    {
+        return obsolete_wiring_connections_list_view_;
+    }
+    collection_view<DataModels::pick_list_item>& pick_list_view() { return pick_list_view_; }
+    collection_view<DataModels::classification_weight>& classification_weights_view() { return classification_weights_view_; }
+    collection_view<DataModels::mortar_pick_list_item>& mortar_pick_list_view() { return mortar_pick_list_view_; }
+
+    // print_helper_interface: the pages of the reports and labels.
+    void print_helper_completed(print_helper& helper, print_helper_print_ids print_id,
+                                print_task_completion completion) override;
+    std::shared_ptr<print_page> print_helper_get_page(print_helper& helper, print_helper_print_ids print_id,
+                                                      print_page* previous_page) override;
+    void print_helper_populate_page(print_helper& helper, print_helper_print_ids print_id, print_page& page,
+                                    double printable_width, double printable_height,
+                                    const print_page_description& description, print_page* previous_page) override;
+    void print_helper_post_process_page(print_helper& helper, print_helper_print_ids print_id, print_page& page,
+                                        std::int32_t page_index, std::int32_t page_count) override;
+    void print_helper_options_set(print_helper& helper, print_helper_print_ids print_id, print_task& task) override;
+
+    // placememt_surface_interface: what the timeline and the site plan report.
+    void movement_started(PlacementSurface::placement_surface& s, const item_list& items) override;
+    void movement_moving(PlacementSurface::placement_surface& s, const item_list& items) override;
+    void movement_ended(PlacementSurface::placement_surface& s, const item_list& items, double dx, double dy) override;
+    void mouse_clicked(PlacementSurface::placement_surface& s, double x, double y) override;
+    void mouse_position(PlacementSurface::placement_surface& s, double x, double y) override;
+    void item_clicked(PlacementSurface::placement_surface& s,
+                      const std::shared_ptr<PlacementSurface::placement_item>& item) override;
+    bool zoom(PlacementSurface::placement_surface& s, double direction) override;
+    item_types get_unselectable_types(PlacementSurface::placement_surface& s) override;
+    item_types auto_position_ignore_types(PlacementSurface::placement_surface& s) override;
+
+private:
+    // Construction steps (script_page.cpp).
+    void build_views();
+    void build_timeline();
+    void build_site_plan();
+    void make_ff_id();
+    void show_state();
+
+    // The nine views that hold a deferral while the page is hidden, in table order.
+    std::array<collection_view_base*, 9> deferred_views();
+
+    void script_cue_list_changed();
+    void picking_ui_update_tick();
+    void timeline_playback_ui_update_tick();
+    // Filled in by the Parts that own them; nothing to do yet.
+    void igniter_used_radio_buttons_set() {}
+    void timeline_values_update() {}
+    void timeline_stop_playing() {}
+    void remove_audio_waveform() {}
+
+    void set_print_buttons_visible(bool visible);
+    bool printing_supported() const;
+    void unregister_printing();
+    void destroy_surfaces();
+    void detach_views();
+
+    // The view, or none once the page is destroyed.
+    script_page_view_interface* view() const { return destroyed_ ? nullptr : view_; }
+
+    debug_log& dbg_log_;
+    script_events& events_;
+    observable_collection<DataModels::material_safety_group_item>& material_safety_group_defaults_;
+    observable_collection<DataModels::position_safety_group_item>& position_safety_group_defaults_;
+    DataModels::material_db& material_;
+    DataModels::application_settings& app_settings_;
+    clipboard_list& clipboard_;
+    const script_page_services& services_;
+    script_page_view_interface* view_ = nullptr;
+
+    std::string title_ = "New script";
+    bool changes_made_ = false;
+    bool destroyed_ = false;
+    std::uint16_t ff_id_ = 0;
+    std::string material_filter_text_;
+
+    observable_collection<DataModels::position_safety_group_item> position_script_safety_groups_;
+    observable_collection<DataModels::position> positions_list_;
+    std::vector<std::shared_ptr<DataModels::sequence>> sequences_list_;
+    std::int32_t sequence_next_ = 0;
+    observable_collection<DataModels::sequence> pause_point_sequences_list_;
+    std::shared_ptr<DataModels::ignition_time> firing_pulse_ = std::make_shared<DataModels::ignition_time>();
+    observable_collection<DataModels::material_item> sequence_materials_list_;
+    observable_collection<DataModels::position> sequence_positions_list_;
+    observable_collection<DataModels::cue> script_cue_list_;
+    cue_wirer script_wiring_;
+    observable_collection<DataModels::pick_list_item> pick_list_;
+    classification_weights class_weights_;
+    observable_collection<DataModels::mortar_pick_list_item> mortar_pick_list_;
+    observable_collection<DataModels::position_trajectory_result> trajectory_results_;
+
+    collection_view<DataModels::material_item> material_items_view_;
+    collection_view<DataModels::position> positions_list_view_;
+    collection_view<DataModels::cue> script_cue_list_view_;
+    collection_view<DataModels::cue> material_position_list_view_;
+    collection_view<DataModels::wiring_firing_unit> firing_units_list_view_;
+    collection_view<DataModels::wiring_connection> wiring_connections_list_view_;
+    collection_view<DataModels::wiring_connection> obsolete_wiring_connections_list_view_;
+    collection_view<DataModels::pick_list_item> pick_list_view_;
+    collection_view<DataModels::classification_weight> classification_weights_view_;
+    collection_view<DataModels::mortar_pick_list_item> mortar_pick_list_view_;
+    // One per view of deferred_views() while the page is hidden.
+    std::array<refresh_deferral, 9> view_deferrals_;
+
+    // Timeline.
+    computer_fire_timer timeline_playback_timer_;
+    double timeline_visible_from_ = 0.0;
+    double timeline_visible_to_ = timeline_visible_seconds;
+    double timeline_cursor_position_ = 0.0;
+    bool timeline_playing_ = false;
+    double timeline_visible_top_ = 0.0;
+    double timeline_visible_height_ = timeline_visible_seconds;
+    double script_length_ = 0.0;
+    item_types timeline_auto_position_ignore_types_;
+    PlacementSurface::surface_canvas timeline_placement_canvas_;
+    std::unique_ptr<PlacementSurface::placement_surface> timeline_placement_surface_;
+    std::shared_ptr<PlacementSurface::marker_placement_item> timeline_marker_position_item_;
+
+    // Site plan.
+    item_types site_plan_unselectable_types_;
+    double site_plan_position_left_ = 0.0;
+    double site_plan_position_top_ = 0.0;
+    double site_plan_image_aspect_ratio_ = -1.0;
+    PlacementSurface::surface_canvas site_plan_canvas_;
+    std::unique_ptr<PlacementSurface::placement_surface> site_plan_placement_surface_;
+    std::vector<std::shared_ptr<PlacementSurface::placement_item>> site_plan_placement_items_;
+
+    // Printing.
+    std::unique_ptr<print_helper> print_help_;
+    std::int32_t print_report_row_index_ = 0;
+    std::int32_t print_label_quantity_per_ = 1;
+    std::int32_t print_label_quantity_per_count_ = 0;
+    std::int32_t print_label_skip_quantity_ = 0;
+    std::int32_t print_label_skip_remain_ = 0;
+    std::string print_description_;
+
+    double trajectory_wind_speed_ = 0.0;
+    double trajectory_variance_ = 0.0;
+    bool igniter_used_ignore_events_ = false;
+
+    subscription script_cue_list_hook_;
+    subscription cue_count_hook_;
+    // Posted work and continuations hold it weakly and check it first; destroy ends it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::unique_ptr<ui_timer> timeline_playback_ui_update_timer_;
+    std::unique_ptr<ui_timer> picking_update_timer_;
+};
+
+}  // namespace Skorvan

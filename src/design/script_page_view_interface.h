@@ -1,0 +1,38 @@
+#pragma once
+
+// What a script page asks of its view. Controls are named by their element names
+// ("script_title_text_block", "wiring_report_button", ...), so the page holds every rule and the
+// view only maps names to widgets; a view that has no control of a name notes the call and
+// ignores it. Called on the UI thread only, and never after the page was destroyed.
+
+#include "design/script_page_item_sources.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace Skorvan {
+
+class print_canvas;
+
+class script_page_view_interface {
+public:
+    virtual ~script_page_view_interface() = default;
+
+    virtual void set_text(std::string_view element, std::string text) = 0;
+    // Shown, or collapsed so that it takes no room.
+    virtual void set_visible(std::string_view element, bool visible) = 0;
+    virtual void set_checked(std::string_view element, bool checked) = 0;
+    // A button's icon: glyphs of an icon font, drawn one over the other.
+    virtual void set_icon_glyphs(std::string_view element, std::string_view font_family, std::u32string glyphs) = 0;
+
+    // The lists the grids show; called once.
+    virtual void set_item_sources(const script_page_item_sources& sources) = 0;
+    // The number of cues the cue list shows (after its filter).
+    virtual void set_cue_count(std::size_t count) = 0;
+
+    // Where print jobs lay out their pages, off screen; it lives as long as the view.
+    virtual print_canvas& printing_canvas() = 0;
+};
+
+}  // namespace Skorvan
