@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -22,8 +23,11 @@ constexpr std::string_view temporary_marker = ".tmp-";
 constexpr std::size_t max_pid_digits = 9;
 
 // Temporaries this process made are newer than this; an older one was left by a process that
-// ended in the middle of a save.
-const std::filesystem::file_time_type process_start = std::filesystem::file_time_type::clock::now();
+// ended in the middle of a save. File times come from the kernel's coarse clock, which lags this
+// clock by up to a tick, so a file written just after start can read as older than the start:
+// the cut-off keeps a margin well above that.
+constexpr auto leftover_margin = std::chrono::seconds(2);
+const std::filesystem::file_time_type leftovers_before = std::filesystem::file_time_type::clock::now() - leftover_margin;
 
 std::mutex fault_mutex;  // guards installed_fault
 std::function<bool(file_write_step)> installed_fault;
@@ -130,7 +134,7 @@ void remove_leftover_temporaries(const std::filesystem::path& folder)
             continue;
         }
         const auto written = entry->last_write_time(error);
-        if (!error && written < process_start && (*owner == ::getpid() || !process_running(*owner))) {
+        if (!error && written < leftovers_before && (*owner == ::getpid() || !process_running(*owner))) {
             std::filesystem::remove(entry->path(), error);
         }
         error.clear();
