@@ -245,6 +245,48 @@ std::string_view json_element_cursor::key() const
 }
 
 namespace detail {
+namespace {
+
+// Texts up to this size leave their parser's buffers to the thread's next reading: a fresh
+// parser's buffers are several times the text, and mapping them in cost a large show's load more
+// than parsing it. A larger text's buffers are let go after it.
+constexpr std::size_t kept_parser_capacity = 16 * 1024 * 1024;
+
+// The thread's parser, or a parser of its own for a reading that runs inside another one.
+class reusable_parser {
+public:
+    reusable_parser() : owns_kept_(!kept_in_use)
+    {
+        if (owns_kept_) {
+            kept_in_use = true;
+        }
+    }
+    ~reusable_parser()
+    {
+        if (!owns_kept_) {
+            return;
+        }
+        if (kept.capacity() > kept_parser_capacity) {
+            kept = simdjson::dom::parser();
+        }
+        kept_in_use = false;
+    }
+    reusable_parser(const reusable_parser&) = delete;
+    reusable_parser& operator=(const reusable_parser&) = delete;
+
+    simdjson::dom::parser& get() { return owns_kept_ ? kept : own_; }
+
+private:
+    static thread_local simdjson::dom::parser kept;
+    static thread_local bool kept_in_use;
+    bool owns_kept_;
+    simdjson::dom::parser own_;
+};
+
+thread_local simdjson::dom::parser reusable_parser::kept;
+thread_local bool reusable_parser::kept_in_use = false;
+
+}  // namespace
 
 bool read_json_text_fast(std::string_view text, std::size_t capacity, element_reader read, void* context)
 {
@@ -252,10 +294,10 @@ bool read_json_text_fast(std::string_view text, std::size_t capacity, element_re
     if (!fast_reader_reads_alike(text)) {
         return false;
     }
-    simdjson::dom::parser parser;
+    reusable_parser parser;
     simdjson::dom::element root;
     const bool padded = capacity >= text.size() + simdjson::SIMDJSON_PADDING;
-    if (parser.parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS) {
+    if (parser.get().parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS) {
         return false;
     }
     try {
