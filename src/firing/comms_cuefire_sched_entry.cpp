@@ -42,25 +42,49 @@ comms_cuefire_sched_entry comms_cuefire_sched_entry::switch_off(std::uint16_t fi
     return show_entry(firing_address, cues, time_seconds, CUEFIRE_ACTION_OFF);
 }
 
+namespace {
+
+void put_u16be(std::uint8_t* at, std::uint16_t value)
+{
+    at[0] = static_cast<std::uint8_t>(value >> 8);
+    at[1] = static_cast<std::uint8_t>(value);
+}
+
+void put_u32be(std::uint8_t* at, std::uint32_t value)
+{
+    put_u16be(at, static_cast<std::uint16_t>(value >> 16));
+    put_u16be(at + 2, static_cast<std::uint16_t>(value));
+}
+
+// Every unit's schedule is tens of thousands of entries at arming, so the fixed layout is written
+// with plain stores rather than the range-checked field writers.
+void encode_into(const comms_cuefire_sched_entry& entry, std::uint8_t* bytes)
+{
+    if (entry.action != CUEFIRE_ACTION_FIRE && entry.action != CUEFIRE_ACTION_ON && entry.action != CUEFIRE_ACTION_OFF) {
+        throw std::invalid_argument("schedule entry action " + std::to_string(entry.action) + " cannot be sent");
+    }
+    bytes[0] = entry.manual;
+    put_u16be(bytes + 1, entry.firing_address);
+    put_u16be(bytes + 3, entry.cues);
+    put_u32be(bytes + 5, entry.time_ms);
+    bytes[9] = static_cast<std::uint8_t>(entry.action);
+    put_u16be(bytes + 10, entry.action_interval);
+    put_u16be(bytes + 12, entry.firing_pulse);
+}
+
+}  // namespace
+
 std::array<std::uint8_t, comms_cuefire_sched_entry::size> comms_cuefire_sched_entry::encode() const
 {
-    if (action != CUEFIRE_ACTION_FIRE && action != CUEFIRE_ACTION_ON && action != CUEFIRE_ACTION_OFF) {
-        throw std::invalid_argument("schedule entry action " + std::to_string(action) + " cannot be sent");
-    }
     std::array<std::uint8_t, size> bytes{};
-    std::size_t at = comms_constants::comms_data_write_byte(bytes, 0, manual);
-    at = comms_constants::comms_data_write_u16be(bytes, at, firing_address);
-    at = comms_constants::comms_data_write_u16be(bytes, at, cues);
-    at = comms_constants::comms_data_write_u32be(bytes, at, time_ms);
-    at = comms_constants::comms_data_write_byte(bytes, at, static_cast<std::uint8_t>(action));
-    at = comms_constants::comms_data_write_u16be(bytes, at, action_interval);
-    comms_constants::comms_data_write_u16be(bytes, at, firing_pulse);
+    encode_into(*this, bytes.data());
     return bytes;
 }
 
 void comms_cuefire_sched_entry::append_to(std::vector<std::uint8_t>& payload) const
 {
-    const auto bytes = encode();
+    std::array<std::uint8_t, size> bytes;
+    encode_into(*this, bytes.data());
     payload.insert(payload.end(), bytes.begin(), bytes.end());
 }
 

@@ -39,6 +39,28 @@ schedule_show_index::show_cue_at facts_of(const fire_file_cue_content& content, 
             content.cue_time + content.material_duration};
 }
 
+// A show's cues and their contents lie apart on the heap, and reading them one after another
+// waited on memory for most of the index's time: each cue is asked for well ahead, and its content
+// once the cue has come in.
+constexpr std::size_t cue_prefetch_distance = 16;
+constexpr std::size_t content_prefetch_distance = 8;
+
+void prefetch_ahead(std::span<const std::shared_ptr<fire_file_cue>> show, std::size_t at)
+{
+    if (at + cue_prefetch_distance < show.size()) {
+        __builtin_prefetch(show[at + cue_prefetch_distance].get());
+    }
+    if (at + content_prefetch_distance < show.size()) {
+        if (const auto* content = changes_of(show[at + content_prefetch_distance])) {
+            // The lines of what facts_of reads: the times, the groups, and the address and cue,
+            // which close the object.
+            __builtin_prefetch(&content->cue_time);
+            __builtin_prefetch(&content->material_duration);
+            __builtin_prefetch(reinterpret_cast<const char*>(content + 1) - 1);
+        }
+    }
+}
+
 }  // namespace
 
 schedule_show_index::schedule_show_index(const DataModels::fire_file* fire_file,
@@ -60,8 +82,9 @@ void schedule_show_index::index_show()
     std::vector<show_cue_at> facts;
     addresses.reserve(show.size());
     facts.reserve(show.size());
-    for (const auto& cue : show) {
-        if (const auto* content = changes_of(cue)) {
+    for (std::size_t at = 0; at < show.size(); ++at) {
+        prefetch_ahead(show, at);
+        if (const auto* content = changes_of(show[at])) {
             addresses.push_back(content->firing_address());
             facts.push_back(facts_of(*content, fire_file_->firing_pulse));
         }
