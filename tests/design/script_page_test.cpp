@@ -226,12 +226,15 @@ TEST(script_page_test, shown_it_answers_print_requests_with_thirteen_print_butto
     bench.area.becomes_inactive();
     EXPECT_EQ(bench.printing.request_task(), nullptr);
     bench.area.becomes_active();
+    bench.area.becomes_active();  // told again while shown, as choosing its entry again does
     EXPECT_NE(bench.printing.request_task(), nullptr) << "shown again, a new helper answers";
+    EXPECT_EQ(bench.printing.last_request_answers, 1);
 
     // Another script shown: only it answers.
     script_page& second = bench.new_script();
     const std::size_t documents = bench.printing.document_count();
     EXPECT_NE(bench.printing.request_task(), nullptr);
+    EXPECT_EQ(bench.printing.last_request_answers, 1) << "the hidden page's helper answers no more";
     EXPECT_NE(second.print_help(), nullptr);
     EXPECT_NE(page.print_help(), second.print_help());
     EXPECT_EQ(bench.printing.document_count(), documents);

@@ -26,9 +26,11 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace Skorvan {
 namespace {
@@ -119,6 +121,45 @@ TEST_F(script_editing_page_view_test, new_a_typed_title_and_close_make_retitle_a
     control<QPushButton>(*page, "close_script").click();
     EXPECT_EQ(script_entries().count(), 0);
     EXPECT_EQ(shown_script(), area->scripts_navigation().content_area()->widget(0)) << "the content is empty";
+}
+
+// The page writes its own boxes (pulse, firing-file id) as it is made; only what the user does to
+// the header is a change that closing asks about.
+TEST_F(script_editing_page_view_test, each_header_edit_by_the_user_makes_closing_ask_and_the_pages_own_writes_do_not)
+{
+    area->contract().becomes_active();
+    auto& make_new = control<QPushButton>(*area, "new_script");
+    make_new.click();
+    control<QPushButton>(*shown_script(), "close_script").click();
+    EXPECT_TRUE(dialogs.shown().empty()) << "an untouched page closes without asking";
+    EXPECT_EQ(script_entries().count(), 0);
+
+    struct row {
+        const char* control;
+        std::function<void(QWidget&)> edit;
+    };
+    const auto type = [](QWidget& box) { testing::type_text(box, QStringLiteral("x")); };
+    const auto step_up = [](QWidget& picker) { testing::press_key(picker, Qt::Key_Up); };
+    const std::vector<row> table{
+        {"script_title_text_block", type},
+        {"client_text_block", type},
+        {"location_text_block", type},
+        {"show_date_picker", step_up},
+        {"show_time_picker", step_up},
+        {"adaptive_firing_checkbox", [](QWidget& box) { testing::left_click(box); }},
+    };
+    for (const auto& r : table) {
+        SCOPED_TRACE(r.control);
+        make_new.click();
+        QWidget& page = *shown_script();
+        r.edit(control<QWidget>(page, r.control));
+        const std::size_t asked = dialogs.shown().size();
+        control<QPushButton>(page, "close_script").click();
+        ASSERT_EQ(dialogs.shown().size(), asked + 1);
+        EXPECT_EQ(dialogs.shown().back().title, "Changes made");
+        dialogs.answer_open(content_dialog_result::primary);
+        EXPECT_EQ(script_entries().count(), 0);
+    }
 }
 
 TEST_F(script_editing_page_view_test, leaving_the_area_passes_on_to_the_page_it_shows)

@@ -13,6 +13,7 @@
 #include "printing/print_helper.h"
 #include "printing/qt/qt_print_report_view_factory.h"
 #include "printing/report_test_host.h"
+#include "printing/sample_wiring_rows.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,26 +32,6 @@
 using namespace Skorvan;
 
 namespace {
-
-std::vector<std::shared_ptr<DataModels::wiring_connection>> wiring_rows(int count)
-{
-    std::vector<std::shared_ptr<DataModels::wiring_connection>> rows;
-    for (int i = 0; i < count; ++i) {
-        auto row = std::make_shared<DataModels::wiring_connection>();
-        row->set_position_name("Front " + std::to_string(i / 8 + 1));
-        row->set_firing_address(static_cast<std::uint16_t>(i / 16));
-        row->set_cue_terminal(i % 16);
-        row->set_angle(45.0 + (i % 5) * 22.5);
-        row->set_using_descriptive_angles(true);
-        row->set_material_part_number(std::string("CK-") + std::to_string(300 + i % 12));
-        row->set_material_type(std::string(i % 3 == 0 ? "Cake" : "Shell"));
-        row->set_material_calibre(i % 3 == 0 ? 30 : 75);
-        row->set_material_shots(i % 3 == 0 ? 25 : 1);
-        row->set_material_description(std::string(i % 3 == 0 ? "Red peony cake" : "Gold willow shell"));
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 QDialog* open_preview()
 {
@@ -85,7 +66,7 @@ int main(int argc, char** argv)
     debug_log log;
     qt_print_canvas canvas;
     qt_print_report_view_factory views;
-    testing::report_test_host<DataModels::wiring_connection> host(log, views, wiring_rows(rows),
+    testing::report_test_host<DataModels::wiring_connection> host(log, views, testing::sample_wiring_rows(rows),
                                                                   "Summer gala | Lakeside park | Acme Events | 2024-07-01");
     qt_content_dialog_service dialogs(nullptr);
     qt_print_manager printing(dialogs, nullptr);

@@ -11,6 +11,7 @@
 #include "printing/print_helper.h"
 #include "printing/qt/qt_print_report_view_factory.h"
 #include "printing/report_test_host.h"
+#include "printing/sample_wiring_rows.h"
 #include "printing_qt/pdf_tools.h"
 #include "printing_qt/report_pdf_reference_words.h"
 #include "support/temporary_folder.h"
@@ -35,26 +36,6 @@ using DataModels::wiring_connection;
 
 // One pixel at 96 dpi, in the PDF's points.
 constexpr double one_pixel_points = 72.0 / 96.0;
-
-std::vector<std::shared_ptr<wiring_connection>> wiring_rows(int count)
-{
-    std::vector<std::shared_ptr<wiring_connection>> rows;
-    for (int i = 0; i < count; ++i) {
-        auto row = std::make_shared<wiring_connection>();
-        row->set_position_name("Front " + std::to_string(i / 8 + 1));
-        row->set_firing_address(static_cast<std::uint16_t>(i / 16));
-        row->set_cue_terminal(i % 16);
-        row->set_angle(45.0 + (i % 5) * 22.5);
-        row->set_using_descriptive_angles(true);
-        row->set_material_part_number(std::string("CK-") + std::to_string(300 + i % 12));
-        row->set_material_type(std::string(i % 3 == 0 ? "Cake" : "Shell"));
-        row->set_material_calibre(i % 3 == 0 ? 30 : 75);
-        row->set_material_shots(i % 3 == 0 ? 25 : 1);
-        row->set_material_description(std::string(i % 3 == 0 ? "Red peony cake" : "Gold willow shell"));
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 struct placed_word {
     int page = 0;
@@ -127,7 +108,7 @@ protected:
     debug_log log;
     qt_print_canvas canvas;
     qt_print_report_view_factory views;
-    testing::report_test_host<wiring_connection> host{log, views, wiring_rows(70), "Summer gala | Lakeside | 2024-07-01"};
+    testing::report_test_host<wiring_connection> host{log, views, testing::sample_wiring_rows(70), "Summer gala | Lakeside | 2024-07-01"};
     pdf_print_manager printing{pdf, QPageSize(QPageSize::A4)};
     print_helper helper{log, canvas, host, printing};
 };

@@ -145,18 +145,22 @@ public:
     }
 
     // A task request as the platform raises it, also without a dialog shown by the application
-    // (the system's own print command); null when no subscriber made a task.
+    // (the system's own print command); null when no subscriber made a task. `last_request_answers`
+    // tells how many subscribers made one: the platform takes only one task per request.
     scripted_print_task* request_task()
     {
         struct request final : print_task_request {
             std::unique_ptr<scripted_print_task> made;
+            int answers = 0;
             print_task& create_print_task(std::string title, source_handler source_requested) override
             {
+                ++answers;
                 made = std::make_unique<scripted_print_task>(std::move(title), std::move(source_requested));
                 return *made;
             }
         } asked;
         task_requested_.raise(asked);
+        last_request_answers = asked.answers;
         if (!asked.made) {
             return nullptr;
         }
@@ -187,6 +191,7 @@ public:
     std::optional<print_ui_error> show_failure;
     std::optional<std::string> throw_on_show;
     int shows = 0;
+    int last_request_answers = 0;
 
 private:
     event<print_task_request&> task_requested_;
