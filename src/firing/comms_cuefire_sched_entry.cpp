@@ -30,6 +30,14 @@ comms_cuefire_sched_entry comms_cuefire_sched_entry::fire(std::uint16_t firing_a
     return entry;
 }
 
+comms_cuefire_sched_entry comms_cuefire_sched_entry::fire_at_wire_pulse(std::uint16_t firing_address, std::uint16_t cues,
+                                                                        double time_seconds, std::uint16_t firing_pulse_ms)
+{
+    auto entry = show_entry(firing_address, cues, time_seconds, CUEFIRE_ACTION_FIRE);
+    entry.firing_pulse = firing_pulse_ms;
+    return entry;
+}
+
 comms_cuefire_sched_entry comms_cuefire_sched_entry::switch_on(std::uint16_t firing_address, std::uint16_t cues,
                                                                double time_seconds)
 {

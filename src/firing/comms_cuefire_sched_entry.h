@@ -42,6 +42,9 @@ struct comms_cuefire_sched_entry {
     // Show-schedule entries (`manual` 0).
     static comms_cuefire_sched_entry fire(std::uint16_t firing_address, std::uint16_t cues, double time_seconds,
                                           double firing_pulse_seconds);
+    // The same with the pulse already in wire milliseconds, as fire() gave it for an earlier entry.
+    static comms_cuefire_sched_entry fire_at_wire_pulse(std::uint16_t firing_address, std::uint16_t cues,
+                                                        double time_seconds, std::uint16_t firing_pulse_ms);
     static comms_cuefire_sched_entry switch_on(std::uint16_t firing_address, std::uint16_t cues, double time_seconds);
     static comms_cuefire_sched_entry switch_off(std::uint16_t firing_address, std::uint16_t cues, double time_seconds);
 

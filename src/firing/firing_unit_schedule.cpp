@@ -158,6 +158,9 @@ firing_unit_schedule firing_unit_schedule_build(const firing_unit_schedule_unit&
     const std::uint32_t with_own_show_cues = cues_with_own_show_cues(unit, show);
 
     part_builder parts(schedule.parts);
+    // The file's pulse on the wire, converted (and refused) with the first FIRE entry and then
+    // reused: the conversion cost as much as the rest of an entry.
+    std::optional<std::uint16_t> wire_pulse;
     for (std::int32_t cue = 0; cue < unit.cue_count; ++cue) {
         const auto index = static_cast<std::size_t>(cue);
         add_remap_conflicts(unit, cue, (with_own_show_cues >> cue & 1U) != 0, show, schedule.remap_conflicts);
@@ -175,7 +178,13 @@ firing_unit_schedule firing_unit_schedule_build(const firing_unit_schedule_unit&
             groups.material |= show_cue.material_safety_groups;
             groups.position |= show_cue.position_safety_groups;
             if (!show_cue.is_switch) {
-                parts.add(comms_cuefire_sched_entry::fire(unit.firing_address, mask, show_cue.fire_time, fire_file->firing_pulse));
+                if (wire_pulse) {
+                    parts.add(comms_cuefire_sched_entry::fire_at_wire_pulse(unit.firing_address, mask, show_cue.fire_time, *wire_pulse));
+                } else {
+                    const auto entry = comms_cuefire_sched_entry::fire(unit.firing_address, mask, show_cue.fire_time, fire_file->firing_pulse);
+                    wire_pulse = entry.firing_pulse;
+                    parts.add(entry);
+                }
             } else {
                 if (!unit.supports_switch_operations &&
                     (schedule.unsupported_switch_cues.empty() || schedule.unsupported_switch_cues.back() != cue)) {
