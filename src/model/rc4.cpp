@@ -31,12 +31,35 @@ rc4::keystream::keystream(std::span<const std::uint8_t> key)
     }
 }
 
+void rc4::keystream::apply(std::span<std::uint8_t> data)
+{
+    // The state in locals, and each step's S[i+1] read before the step's swap is stored (then
+    // corrected when the swap moved it), so the load need not wait on the stores: a quarter
+    // faster on a large file's bytes than calling next(). When next() is inlined into the Base64
+    // decoder the same reordering is slower, so it stays as it is.
+    std::array<std::uint32_t, 256> state = state_;
+    std::uint32_t i = (i_ + 1) & 0xFF;
+    std::uint32_t j = j_;
+    std::uint32_t at_i = state[i];
+    for (auto& byte : data) {
+        j = (j + at_i) & 0xFF;
+        const std::uint32_t at_j = state[j];
+        const std::uint32_t next_i = (i + 1) & 0xFF;
+        const std::uint32_t at_next_i = state[next_i];
+        state[i] = at_j;
+        state[j] = at_i;
+        byte ^= static_cast<std::uint8_t>(state[(at_i + at_j) & 0xFF]);
+        at_i = next_i == j ? at_i : at_next_i;
+        i = next_i;
+    }
+    state_ = state;
+    i_ = (i + 0xFF) & 0xFF;
+    j_ = j;
+}
+
 void rc4::apply(std::span<std::uint8_t> data, std::span<const std::uint8_t> key)
 {
-    keystream stream(key);
-    for (auto& byte : data) {
-        byte ^= stream.next();
-    }
+    keystream(key).apply(data);
 }
 
 std::string rc4::encrypt(std::string_view text, std::string_view key)

@@ -31,6 +31,9 @@ public:
             return static_cast<std::uint8_t>(state_[(at_i + at_j) & 0xFF]);
         }
 
+        // Enciphers `data` in place with the next data.size() bytes.
+        void apply(std::span<std::uint8_t> data);
+
     private:
         // Held as 32-bit words: byte-sized entries cost partial-register stalls in the byte loop,
         // which runs over every byte of a file of several megabytes.

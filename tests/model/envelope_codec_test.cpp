@@ -86,6 +86,21 @@ TEST(Rc4, LongTextsMatchTheTextbookCipherAndDecryptBack)
     EXPECT_EQ(rc4::decrypt(sealed, key), text);
 }
 
+TEST(Rc4, KeystreamGoesOnAcrossWholeBuffersAndSingleBytes)
+{
+    const std::string key = "Key";
+    const std::vector<std::uint8_t> zeros(700, 0);
+    const auto expected = textbook_rc4(zeros, key);
+    rc4::keystream stream(std::span(reinterpret_cast<const std::uint8_t*>(key.data()), key.size()));
+    std::vector<std::uint8_t> got = zeros;
+    const std::span<std::uint8_t> all(got);
+    stream.apply(all.subspan(0, 300));
+    stream.apply(all.subspan(300, 0));
+    got[300] ^= stream.next();
+    stream.apply(all.subspan(301));
+    EXPECT_EQ(got, expected);
+}
+
 TEST(Rc4, DecryptOfNonBase64IsNoneAndOfEmptyTextIsEmpty)
 {
     EXPECT_FALSE(rc4::decrypt("not base64!", "Key").has_value());
