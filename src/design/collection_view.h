@@ -352,14 +352,7 @@ private:
                 std::rotate(base + t, base + f, base + f + 1);
             }
         };
-        shift(rows_);
-        shift(sources_);
-        if (number_key_) {
-            shift(numbers_);
-        }
-        if (text_key_) {
-            shift(texts_);
-        }
+        for_each_column(shift);
     }
 
     std::size_t insert_row(const item_ptr& item, std::size_t source_index)
@@ -501,14 +494,7 @@ private:
             }
             values = std::move(sorted_values);
         };
-        permute(rows_);
-        permute(sources_);
-        if (number_key_) {
-            permute(numbers_);
-        }
-        if (text_key_) {
-            permute(texts_);
-        }
+        for_each_column(permute);
     }
 
     source_list* source_;
@@ -521,6 +507,20 @@ private:
     DataModels::SortDirection direction_ = DataModels::SortDirection::Ascending;
 
     // One entry per row, in row order: the item, its position in the list and its sort key.
+    // The rows and their parallel columns move together; the key columns exist only while sorted.
+    template <typename Operation>
+    void for_each_column(const Operation& operation)
+    {
+        operation(rows_);
+        operation(sources_);
+        if (number_key_) {
+            operation(numbers_);
+        }
+        if (text_key_) {
+            operation(texts_);
+        }
+    }
+
     std::vector<item_ptr> rows_;
     std::vector<std::size_t> sources_;
     std::vector<double> numbers_;     // when sorted by a number
