@@ -308,11 +308,6 @@ void script_page_view::set_selected_rows(std::string_view element, std::vector<s
     grid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void script_page_view::set_sort_indicator(std::string_view element, std::string_view, grid_sort_direction)
-{
-    lacks(element, "set_sort_indicator");
-}
-
 std::string script_page_view::selected_header(std::string_view pivot) const
 {
     if (auto* tabs = qobject_cast<QTabWidget*>(this->element(pivot))) {
@@ -346,10 +341,6 @@ void script_page_view::open_flyout(std::string_view element)
     }
     button->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
-
-void script_page_view::set_item_sources(const script_page_item_sources&) { lacks("data grids", "set_item_sources"); }
-
-void script_page_view::set_cue_count(std::size_t) { lacks("cue count", "set_cue_count"); }
 
 print_canvas& script_page_view::printing_canvas() { return *printing_canvas_; }
 
