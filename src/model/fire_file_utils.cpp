@@ -20,16 +20,19 @@ namespace {
 
 constexpr std::size_t bytes_per_sample = 2;
 
-// What a cue and its connection must share. Angles compare as doubles, so 0.0 and -0.0 are one key
-// and a NaN never matches.
+// What a cue and its connection must share. The position name (exact) keeps two positions of one
+// wiring group with the same material and angle from taking each other's connections. Angles
+// compare as doubles, so 0.0 and -0.0 are one key and a NaN never matches.
 struct wiring_key {
     std::optional<std::string> material_guid;
     std::string wiring_group;
+    std::string position_name;
     double angle = 0.0;
 
     bool operator==(const wiring_key& other) const
     {
-        return angle == other.angle && material_guid == other.material_guid && wiring_group == other.wiring_group;
+        return angle == other.angle && material_guid == other.material_guid && wiring_group == other.wiring_group &&
+               position_name == other.position_name;
     }
 };
 
@@ -39,6 +42,7 @@ struct wiring_key_hash {
         const double angle = key.angle == 0.0 ? 0.0 : key.angle;
         std::size_t h = std::hash<double>{}(angle);
         h = h * 31 + std::hash<std::string>{}(key.wiring_group);
+        h = h * 31 + std::hash<std::string>{}(key.position_name);
         h = h * 31 + (key.material_guid ? std::hash<std::string>{}(*key.material_guid) : 0x9E3779B9U);
         return h;
     }
@@ -159,7 +163,8 @@ std::shared_ptr<observable_collection<fire_file_cue>> fire_file_utils::generate_
         if (!connection) {
             continue;
         }
-        free[{connection->material_guid(), connection->wiring_group(), connection->angle()}].in_order.push_back(
+        free[{connection->material_guid(), connection->wiring_group(), connection->position_name(), connection->angle()}]
+            .in_order.push_back(
             connection.get());
         ++free_count;
     }
@@ -171,7 +176,8 @@ std::shared_ptr<observable_collection<fire_file_cue>> fire_file_utils::generate_
         if (!c || !c->material() || !c->position()) {
             return empty();
         }
-        const auto bucket = free.find({c->material()->guid(), c->position()->wiring_group(), c->angle()});
+        const auto bucket =
+            free.find({c->material()->guid(), c->position()->wiring_group(), c->position()->position_name(), c->angle()});
         if (bucket == free.end() || bucket->second.next == bucket->second.in_order.size()) {
             return empty();
         }

@@ -26,9 +26,9 @@ public:
     static constexpr std::int32_t max_audio_channels = 1024;
 
     // The schedule of the design editor's cues joined with its wiring plan: each cue takes the
-    // first free connection with the same material guid, wiring group and exact angle. Empty when
-    // a cue finds none or a connection is left over. Ordered by cue time; equal times keep their
-    // order.
+    // first free connection with the same material guid, wiring group, position name and exact
+    // angle. Empty when a cue finds none or a connection is left over. Ordered by cue time; equal
+    // times keep their order.
     static std::shared_ptr<observable_collection<fire_file_cue>> generate_cues(
         std::span<const std::shared_ptr<cue>> cues, std::span<const std::shared_ptr<wiring_connection>> wiring_connections);
 

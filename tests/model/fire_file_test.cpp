@@ -376,6 +376,23 @@ TEST_F(GenerateCues, ContentCopiesTheCueMaterialPositionAndSequence)
     EXPECT_EQ(c.cue(), 15);
 }
 
+// Two positions of one wiring group, the same material and angle: each cue keeps the connection
+// wired for its own position, whatever the plan's order.
+TEST_F(GenerateCues, TwoPositionsOfOneWiringGroupKeepTheirOwnConnections)
+{
+    show.positions[0]->set_wiring_group_custom("Left");
+    add_cue(0, 0, 90.0, 1.0);
+    add_cue(0, 1, 90.0, 2.0);
+    add_connection(0, 1, 90.0, 7, 3);
+    add_connection(0, 0, 90.0, 5, 1);
+    const auto schedule = generate();
+    ASSERT_EQ(schedule->size(), 2U);
+    EXPECT_EQ((*schedule)[0]->original()->position_name, "P0");
+    EXPECT_EQ((*schedule)[0]->original()->firing_address(), 5);
+    EXPECT_EQ((*schedule)[1]->original()->position_name, "P1");
+    EXPECT_EQ((*schedule)[1]->original()->firing_address(), 7);
+}
+
 TEST_F(GenerateCues, MismatchesGiveAnEmptySchedule)
 {
     struct mismatch {
