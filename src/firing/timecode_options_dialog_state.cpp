@@ -54,4 +54,12 @@ timecode_options timecode_options_dialog_state::get_mode() const
     return TIMECODE_OPTION_MULTI;
 }
 
+bool timecode_options_dialog_state::button_pressed(logic_dialog_result button)
+{
+    if (button == logic_dialog_result::primary) {
+        primary_button_clicked();
+    }
+    return true;
+}
+
 }  // namespace Skorvan

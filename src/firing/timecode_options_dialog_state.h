@@ -1,6 +1,7 @@
 #pragma once
 
 #include "firing/timecode_options.h"
+#include "platform/logic_dialog_service.h"
 
 #include <array>
 #include <cstdint>
@@ -8,8 +9,9 @@
 namespace Skorvan {
 
 // What the timecode options dialog shows and answers, kept apart from its widgets: which of the
-// four exclusive choices are offered and selected, and whether the export button is enabled.
-class timecode_options_dialog_state {
+// four exclusive choices are offered and selected, and whether the export button is enabled. A
+// page shows it through the logic dialog service and reads get_mode once it was confirmed.
+class timecode_options_dialog_state final : public logic_dialog {
 public:
     struct choice {
         timecode_options mode;
@@ -37,6 +39,9 @@ public:
 
     void clear_errors() { primary_button_enabled_ = true; }
     void primary_button_clicked() { clear_errors(); }
+
+    // Every button closes the dialog; only the primary one means export.
+    bool button_pressed(logic_dialog_result button) override;
 
 private:
     choice& choice_for(timecode_options mode);

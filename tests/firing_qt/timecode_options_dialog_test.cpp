@@ -43,7 +43,8 @@ protected:
 
 TEST_F(timecode_options_dialog_test, without_audio_only_the_timecode_alone_is_offered_and_selected)
 {
-    timecode_options_dialog dialog(0);
+    timecode_options_dialog_state state(0);
+    timecode_options_dialog dialog(state);
     for (const auto mode : {TIMECODE_OPTION_MONO, TIMECODE_OPTION_MULTI, TIMECODE_OPTION_MULTI_MONO}) {
         ASSERT_NE(radio(dialog, mode), nullptr);
         EXPECT_FALSE(radio(dialog, mode)->isEnabled()) << mode;
@@ -57,7 +58,8 @@ TEST_F(timecode_options_dialog_test, without_audio_only_the_timecode_alone_is_of
 
 TEST_F(timecode_options_dialog_test, with_mono_audio_the_multi_choice_is_disabled)
 {
-    timecode_options_dialog dialog(1);
+    timecode_options_dialog_state state(1);
+    timecode_options_dialog dialog(state);
     EXPECT_FALSE(radio(dialog, TIMECODE_OPTION_MULTI)->isEnabled());
     EXPECT_TRUE(radio(dialog, TIMECODE_OPTION_MULTI_MONO)->isEnabled());
     EXPECT_TRUE(radio(dialog, TIMECODE_OPTION_MONO)->isChecked());
@@ -66,7 +68,8 @@ TEST_F(timecode_options_dialog_test, with_mono_audio_the_multi_choice_is_disable
 
 TEST_F(timecode_options_dialog_test, clicking_a_choice_changes_the_mode_and_export_accepts)
 {
-    timecode_options_dialog dialog(2);
+    timecode_options_dialog_state state(2);
+    timecode_options_dialog dialog(state);
     radio(dialog, TIMECODE_OPTION_MULTI)->click();
     EXPECT_EQ(dialog.get_mode(), TIMECODE_OPTION_MULTI);
     EXPECT_FALSE(radio(dialog, TIMECODE_OPTION_MONO)->isChecked());
@@ -80,7 +83,8 @@ TEST_F(timecode_options_dialog_test, clicking_a_choice_changes_the_mode_and_expo
 
 TEST_F(timecode_options_dialog_test, cancel_rejects_and_a_disabled_choice_cannot_be_clicked)
 {
-    timecode_options_dialog dialog(1);
+    timecode_options_dialog_state state(1);
+    timecode_options_dialog dialog(state);
     radio(dialog, TIMECODE_OPTION_MULTI)->click();
     EXPECT_EQ(dialog.get_mode(), TIMECODE_OPTION_MONO);
     button(dialog, "secondary_button")->click();

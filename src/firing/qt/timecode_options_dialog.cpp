@@ -27,8 +27,8 @@ constexpr const char* dialog_title = "Timecode export";
 
 }  // namespace
 
-timecode_options_dialog::timecode_options_dialog(std::int32_t show_audio_channels, QWidget* parent)
-    : QDialog(parent), state_(show_audio_channels)
+timecode_options_dialog::timecode_options_dialog(timecode_options_dialog_state& state, QWidget* parent)
+    : logic_dialog_view(state, parent), state_(state)
 {
     setObjectName(QStringLiteral("timecode_options_dialog"));
     setWindowTitle(QString::fromLatin1(dialog_title));
@@ -61,9 +61,8 @@ timecode_options_dialog::timecode_options_dialog(std::int32_t show_audio_channel
     layout->addLayout(row);
 
     connect(primary_button_, &QPushButton::clicked, this, [this] {
-        state_.primary_button_clicked();
+        press(logic_dialog_result::primary);
         show_state();
-        accept();
     });
     connect(secondary_button, &QPushButton::clicked, this, &QDialog::reject);
     show_state();
