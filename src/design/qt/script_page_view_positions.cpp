@@ -96,7 +96,8 @@ void script_page_view::build_script_positions_and_safety_groups()
     add_field_row(*positions_grid, 3, QStringLiteral("Height"), e.script_position_height_text_block,
                   e.script_position_height_err_image);
     add_field_row(*positions_grid, 4, QStringLiteral("Safety groups"), e.position_safety_group_grid_view);
-    positions_grid->addLayout(row_of({e.script_position_add_change_button, e.script_position_remove_button}), 5, 0, 1, 3);
+    positions_grid->addLayout(row_of({e.script_position_add_change_button, e.script_position_remove_button}), 5, 0, 1,
+                              3);
     positions_grid->setRowStretch(0, 3);
     positions_grid->setRowStretch(4, 1);
 
@@ -112,7 +113,8 @@ void script_page_view::build_script_positions_and_safety_groups()
     groups_grid->addWidget(e.safety_group_grid_view, 0, 0, 1, 3);
     add_field_row(*groups_grid, 1, QStringLiteral("Number"), e.safety_group_number_text_block,
                   e.safety_group_number_err_image);
-    add_field_row(*groups_grid, 2, QStringLiteral("Name"), e.safety_group_name_text_block, e.safety_group_name_err_image);
+    add_field_row(*groups_grid, 2, QStringLiteral("Name"), e.safety_group_name_text_block,
+                  e.safety_group_name_err_image);
     groups_grid->addLayout(row_of({e.save_safety_group}), 3, 0, 1, 3);
     groups_grid->setRowStretch(0, 1);
 
