@@ -45,10 +45,12 @@
 #include "model/script_file.h"
 #include "model/sequence.h"
 #include "placement_surface/clipboard_list.h"
+#include "placement_surface/image_placement_item.h"
 #include "placement_surface/marker_placement_item.h"
 #include "placement_surface/placememt_surface_interface.h"
 #include "placement_surface/placement_surface.h"
 #include "placement_surface/surface_canvas.h"
+#include "placement_surface/tag_list_item.h"
 #include "platform/completion.h"
 #include "platform/ui_interface.h"
 #include "platform/ui_timer.h"
@@ -58,6 +60,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -66,6 +69,13 @@
 #include <vector>
 
 namespace Skorvan {
+
+class image_placement_item_setup_dialog;
+struct site_plan_item_edit;
+
+namespace PlacementSurface {
+class graticule_placement_item;
+}
 
 class script_page final : public ui_interface,
                           public script_page_controller,
@@ -244,6 +254,38 @@ public:
     // Sizes the site-plan canvas to `width` pixels, its height following the picture's aspect
     // ratio or else the plan's.
     void site_plan_placement_surface_resize(double width);
+
+    // Site-plan items (script_page_site_plan.cpp). Each factory takes an item of its kind from the
+    // surface, shows and activates it, and lists it in site_plan_placement_items; texts get no merge
+    // sources, so their tags show as typed. Lengths are metres.
+    void site_plan_text_add(double left, double top, double width, double height, std::string tooltip_text,
+                            double z_order, bool interaction, std::string font_family, double font_size,
+                            const DataModels::colour& font_colour, std::int32_t font_weight, std::int32_t font_style,
+                            std::int32_t text_decoration, std::int32_t text_alignment, std::int32_t text_wrapping,
+                            std::string text);
+    void site_plan_rectangle_add(double left, double top, double width, double height, std::string tooltip_text,
+                                 double z_order, bool interaction, double border_thickness, double top_left_radius,
+                                 double bottom_left_radius, double top_right_radius, double bottom_right_radius,
+                                 const DataModels::colour& border_colour, const DataModels::colour& background_colour);
+    void site_plan_ellipse_add(double left, double top, double width, double height, std::string tooltip_text,
+                               double z_order, bool interaction, double border_thickness,
+                               const DataModels::colour& border_colour, const DataModels::colour& background_colour);
+    void site_plan_line_add(double x1, double y1, double x2, double y2, std::string tooltip_text, double z_order,
+                            bool interaction, const DataModels::colour& line_colour, std::int32_t stroke_style_id,
+                            double stroke_thickness);
+    void site_plan_image_add(double left, double top, double width, double height, std::string tooltip_text,
+                             double z_order, bool interaction, std::filesystem::path image_file);
+    // Collapses, deactivates and unlists the item and gives it back to the surface's pool.
+    void site_plan_remove_item(const std::shared_ptr<PlacementSurface::placement_item>& item);
+    // The background picture: reads its pixel size (1.0 as the ratio when it cannot be read), places
+    // it under everything and resizes the canvas.
+    completion<void> site_plan_background_image_add(std::filesystem::path image_file, double left, double top,
+                                                    double width, double height);
+    // The first picture at the background's z value, or none.
+    std::shared_ptr<PlacementSurface::image_placement_item> site_plan_background_image() const;
+    void remove_site_plan_image();
+    // The merge tags the text dialog offers for this script.
+    std::vector<DataModels::tag_list_item> site_plan_text_tags() const;
 
     // State read by the page's commands and their tests.
     const std::string& title() const { return title_; }
@@ -444,6 +486,24 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<ui_timer> timeline_playback_ui_update_timer_;
     std::unique_ptr<ui_timer> picking_update_timer_;
+
+    // Site-plan editing (script_page_site_plan_editing.cpp).
+    completion<void> site_plan_add_text();
+    completion<void> site_plan_add_rectangle();
+    completion<void> site_plan_add_ellipse();
+    completion<void> site_plan_add_line();
+    completion<void> site_plan_add_image();
+    completion<void> site_plan_edit_selected_items();
+    completion<void> site_plan_edit_properties();
+    // Shows the picture dialog with these values; the confirmed dialog, or none.
+    completion<std::shared_ptr<image_placement_item_setup_dialog>> image_placement_item_choose_image(
+        double left, double top, double width, double height, std::string tooltip_text, double z_order,
+        bool interaction, std::optional<std::filesystem::path> image_file);
+    std::optional<site_plan_item_edit> site_plan_item_edit_for(
+        const std::shared_ptr<PlacementSurface::placement_item>& item) const;
+    std::shared_ptr<PlacementSurface::graticule_placement_item> site_plan_graticule() const;
+    // The last width the site plan's panel was given, which the canvas follows.
+    double site_plan_grid_width_ = 0.0;
 };
 
 }  // namespace Skorvan

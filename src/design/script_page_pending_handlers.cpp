@@ -303,41 +303,6 @@ bool script_page::page_key_down(page_key_event)
     return false;
 }
 
-void script_page::site_plan_properties_pressed()
-{
-    pending_handler("site_plan_properties_pressed");
-}
-
-void script_page::site_plan_edit_item_pressed()
-{
-    pending_handler("site_plan_edit_item_pressed");
-}
-
-void script_page::site_plan_add_text_pressed()
-{
-    pending_handler("site_plan_add_text_pressed");
-}
-
-void script_page::site_plan_add_rectangle_pressed()
-{
-    pending_handler("site_plan_add_rectangle_pressed");
-}
-
-void script_page::site_plan_add_ellipse_pressed()
-{
-    pending_handler("site_plan_add_ellipse_pressed");
-}
-
-void script_page::site_plan_add_line_pressed()
-{
-    pending_handler("site_plan_add_line_pressed");
-}
-
-void script_page::site_plan_add_image_pressed()
-{
-    pending_handler("site_plan_add_image_pressed");
-}
-
 void script_page::site_plan_delete_item_pressed()
 {
     pending_handler("site_plan_delete_item_pressed");
