@@ -45,6 +45,7 @@
 #include "model/script_file.h"
 #include "model/sequence.h"
 #include "placement_surface/clipboard_list.h"
+#include "placement_surface/clipboard_records.h"
 #include "placement_surface/image_placement_item.h"
 #include "placement_surface/marker_placement_item.h"
 #include "placement_surface/placememt_surface_interface.h"
@@ -502,6 +503,13 @@ private:
     std::optional<site_plan_item_edit> site_plan_item_edit_for(
         const std::shared_ptr<PlacementSurface::placement_item>& item) const;
     std::shared_ptr<PlacementSurface::graticule_placement_item> site_plan_graticule() const;
+    // Site-plan z-order and clipboard (script_page_clipboard.cpp).
+    using z_order_command = void (PlacementSurface::placement_surface::*)(const item_list&);
+    void site_plan_z_order_change(z_order_command command);
+    PlacementSurface::position_safety_group_list position_safety_groups_snapshot() const;
+    void clipboard_cut_copy_site_plan(bool cut);
+    bool site_plan_item_cut(const std::shared_ptr<PlacementSurface::placement_item>& item);
+    void clipboard_paste_site_plan();
     // The last width the site plan's panel was given, which the canvas follows.
     double site_plan_grid_width_ = 0.0;
 };

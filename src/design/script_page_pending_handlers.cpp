@@ -303,41 +303,6 @@ bool script_page::page_key_down(page_key_event)
     return false;
 }
 
-void script_page::site_plan_delete_item_pressed()
-{
-    pending_handler("site_plan_delete_item_pressed");
-}
-
-void script_page::site_plan_copy_item_pressed()
-{
-    pending_handler("site_plan_copy_item_pressed");
-}
-
-void script_page::site_plan_paste_item_pressed()
-{
-    pending_handler("site_plan_paste_item_pressed");
-}
-
-void script_page::site_plan_z_bottom_pressed()
-{
-    pending_handler("site_plan_z_bottom_pressed");
-}
-
-void script_page::site_plan_z_top_pressed()
-{
-    pending_handler("site_plan_z_top_pressed");
-}
-
-void script_page::site_plan_z_down_pressed()
-{
-    pending_handler("site_plan_z_down_pressed");
-}
-
-void script_page::site_plan_z_up_pressed()
-{
-    pending_handler("site_plan_z_up_pressed");
-}
-
 
 // Wiring and printing.
 
