@@ -572,7 +572,10 @@ private:
     void site_plan_z_order_change(z_order_command command);
     PlacementSurface::position_safety_group_list position_safety_groups_snapshot() const;
     void clipboard_cut_copy_site_plan(bool cut);
-    bool site_plan_item_cut(const std::shared_ptr<PlacementSurface::placement_item>& item);
+    bool site_plan_item_cut(const std::shared_ptr<PlacementSurface::placement_item>& item,
+                            std::vector<std::string>& kept_positions);
+    bool site_plan_position_paste(const PlacementSurface::clipboard_position& record);
+    void site_plan_positions_in_use_show(const std::vector<std::string>& names);
     void clipboard_paste_site_plan();
     // The last width the site plan's panel was given, which the canvas follows.
     double site_plan_grid_width_ = 0.0;

@@ -16,8 +16,7 @@
 #include "placement_surface/site_plan_setup_dialog.h"
 #include "placement_surface/text_placement_item.h"
 #include "placement_surface/text_placement_item_setup_dialog.h"
-#include "support/script_page_bench.h"
-#include "support/scripted_picture_reader.h"
+#include "site_plan_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +34,7 @@ using DataModels::tag_list_item;
 using PlacementSurface::placement_item;
 using PlacementSurface::placement_item_z_order;
 using testing::script_page_bench;
+using testing::site_plan_fixture;
 
 std::shared_ptr<DataModels::position> position_named(std::string name, std::string group = {})
 {
@@ -99,51 +99,6 @@ TEST(site_plan_text_tags_test, the_show_offers_its_own_tags_three_per_position_a
     EXPECT_EQ(tags[9].tag_name, "G_FA_LIST");
     EXPECT_EQ(tags[9].tag_help, "Firing addresses in use at this position");
 }
-
-// A page whose site plan reads pictures from a table, with its panel 1000 px wide.
-struct site_plan_fixture : ::testing::Test {
-    site_plan_fixture()
-    {
-        bench.services.pictures = &pictures;
-        bench.services.font_families = {"Arial", "Courier New"};
-        bench.area.becomes_active();
-        page = &bench.new_script();
-        page->site_plan_grid_size_changed(1000, 600);
-        pictures.add("/plans/field.png", 2000, 1000);
-        pictures.add("/plans/square.png", 300, 300);
-    }
-
-    std::vector<std::shared_ptr<placement_item>> items_other_than_the_grid() const
-    {
-        std::vector<std::shared_ptr<placement_item>> out;
-        for (const auto& item : page->site_plan_placement_items()) {
-            if (!std::dynamic_pointer_cast<PlacementSurface::graticule_placement_item>(item)) {
-                out.push_back(item);
-            }
-        }
-        return out;
-    }
-
-    template <class Item>
-    std::shared_ptr<Item> only_added() const
-    {
-        const auto added = items_other_than_the_grid();
-        return added.size() == 1 ? std::dynamic_pointer_cast<Item>(added[0]) : nullptr;
-    }
-
-    void settle()
-    {
-        bench.ui.run_until_idle();
-        pictures.answer_all();
-        bench.ui.run_until_idle();
-    }
-
-    double canvas_height() const { return page->site_plan_canvas().height(); }
-
-    script_page_bench bench;
-    testing::scripted_picture_reader pictures;
-    script_page* page = nullptr;
-};
 
 TEST_F(site_plan_fixture, a_confirmed_add_dialog_puts_one_visible_item_with_its_values_on_the_plan)
 {
@@ -414,121 +369,6 @@ TEST_F(site_plan_fixture, a_dialog_answered_after_the_page_was_destroyed_changes
     settle();
     EXPECT_EQ(page->site_plan_placement_items().size(), before);
     EXPECT_FALSE(page->changes_made());
-}
-
-}  // namespace
-}  // namespace Skorvan
-
-namespace Skorvan {
-namespace {
-
-struct site_plan_clipboard_fixture : site_plan_fixture {
-    std::shared_ptr<placement_item> add_rectangle(double left, double top)
-    {
-        page->site_plan_rectangle_add(left, top, 10, 10, {}, placement_item_z_order::dynamic, true, 0, 0, 0, 0, 0,
-                                      {0, 0, 0, 255}, {255, 255, 255, 255});
-        return page->site_plan_placement_items().back();
-    }
-    void select(const std::shared_ptr<placement_item>& item)
-    {
-        page->site_plan_placement_surface().recursively_select(*item, 0, 0, 1, 1);
-    }
-};
-
-TEST_F(site_plan_clipboard_fixture, each_z_order_command_moves_exactly_the_selected_items)
-{
-    struct row {
-        const char* what;
-        void (script_page::*press)();
-        std::vector<int> expected_order;  // the three rectangles from bottom to top; 1 is selected
-    };
-    const std::vector<row> rows{
-        {"top", &script_page::site_plan_z_top_pressed, {0, 2, 1}},
-        {"bottom", &script_page::site_plan_z_bottom_pressed, {1, 0, 2}},
-        {"up", &script_page::site_plan_z_up_pressed, {0, 2, 1}},
-        {"down", &script_page::site_plan_z_down_pressed, {1, 0, 2}},
-    };
-    for (const auto& r : rows) {
-        script_page_bench fresh;
-        fresh.area.becomes_active();
-        page = &fresh.new_script();
-        const std::vector<std::shared_ptr<placement_item>> shapes{add_rectangle(0, 0), add_rectangle(20, 0),
-                                                                  add_rectangle(40, 0)};
-        (page->*r.press)();
-        EXPECT_FALSE(page->changes_made()) << r.what << ": nothing selected, nothing moves";
-        select(shapes[1]);
-        (page->*r.press)();
-        std::vector<int> order{0, 1, 2};
-        std::sort(order.begin(), order.end(),
-                  [&](int a, int b) { return shapes[a]->z_order_get() < shapes[b]->z_order_get(); });
-        EXPECT_EQ(order, r.expected_order) << r.what;
-        EXPECT_TRUE(page->changes_made()) << r.what;
-    }
-}
-
-TEST_F(site_plan_clipboard_fixture, a_copy_of_nothing_empties_the_clipboard_and_a_paste_then_adds_nothing)
-{
-    bench.clipboard.emplace_back(PlacementSurface::clipboard_sequence{});
-    page->site_plan_copy_item_pressed();
-    EXPECT_TRUE(bench.clipboard.empty()) << "timeline records go too";
-    const std::size_t before = page->site_plan_placement_items().size();
-    page->site_plan_paste_item_pressed();
-    EXPECT_EQ(page->site_plan_placement_items().size(), before);
-    EXPECT_FALSE(page->changes_made());
-}
-
-TEST_F(site_plan_clipboard_fixture, a_copied_group_pastes_twice_keeping_its_shape_and_z_values)
-{
-    const auto a = add_rectangle(30, 40);
-    const auto b = add_rectangle(50, 45);
-    select(a);
-    select(b);
-    page->site_plan_copy_item_pressed();
-    EXPECT_EQ(bench.clipboard.size(), 2U);
-    EXPECT_FALSE(page->changes_made()) << "a copy changes nothing";
-    page->site_plan_paste_item_pressed();
-    page->site_plan_paste_item_pressed();
-    const auto items = items_other_than_the_grid();
-    ASSERT_EQ(items.size(), 6U);
-    for (std::size_t pasted : {2U, 4U}) {
-        EXPECT_EQ(items[pasted]->left_get(), 0.0) << "the group's corner at the pointer";
-        EXPECT_EQ(items[pasted]->top_get(), 0.0);
-        EXPECT_EQ(items[pasted + 1]->left_get(), 20.0);
-        EXPECT_EQ(items[pasted + 1]->top_get(), 5.0);
-        EXPECT_EQ(items[pasted]->z_order_get(), a->z_order_get());
-        EXPECT_EQ(items[pasted + 1]->z_order_get(), b->z_order_get());
-    }
-    EXPECT_TRUE(page->changes_made());
-}
-
-TEST_F(site_plan_clipboard_fixture, delete_is_a_cut_whose_items_leave_the_plan_and_the_surface_and_paste_back)
-{
-    const auto doomed = add_rectangle(5, 5);
-    select(doomed);
-    page->site_plan_delete_item_pressed();
-    EXPECT_TRUE(items_other_than_the_grid().empty());
-    const auto& live = page->site_plan_placement_surface().all_placement_items();
-    EXPECT_EQ(std::find(live.begin(), live.end(), doomed), live.end());
-    EXPECT_TRUE(page->changes_made());
-    ASSERT_EQ(bench.clipboard.size(), 1U);
-    page->site_plan_paste_item_pressed();
-    EXPECT_NE(only_added<PlacementSurface::rectangle_placement_item>(), nullptr);
-}
-
-TEST_F(site_plan_clipboard_fixture, a_paste_after_the_source_page_closed_reads_only_what_the_clipboard_owns)
-{
-    page->site_plan_text_add(1, 2, 10, 10, "note", placement_item_z_order::dynamic, true, "Arial", 10, {0, 0, 0, 255},
-                             400, 0, 0, 1, 2, "[[TITLE]]");
-    select(page->site_plan_placement_items().back());
-    page->site_plan_copy_item_pressed();
-    page->destroy();
-    script_page& other = bench.new_script();
-    other.site_plan_paste_item_pressed();
-    const auto& pasted = other.site_plan_placement_items();
-    ASSERT_FALSE(pasted.empty());
-    const auto text = std::dynamic_pointer_cast<PlacementSurface::text_placement_item>(pasted.back());
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->get_text(), "[[TITLE]]");
 }
 
 }  // namespace
