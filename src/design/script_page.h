@@ -29,6 +29,8 @@
 #include "design/script_page_controller.h"
 #include "design/script_page_services.h"
 #include "design/script_page_view_interface.h"
+#include "design/position_copy_rules.h"
+#include "design/sequence_form.h"
 #include "firing/computer_fire_timer.h"
 #include "model/application_settings.h"
 #include "model/cue.h"
@@ -45,10 +47,14 @@
 #include "model/script_file.h"
 #include "model/sequence.h"
 #include "placement_surface/clipboard_list.h"
+#include "placement_surface/clipboard_records.h"
+#include "placement_surface/image_placement_item.h"
 #include "placement_surface/marker_placement_item.h"
 #include "placement_surface/placememt_surface_interface.h"
 #include "placement_surface/placement_surface.h"
+#include "placement_surface/position_placement_item.h"
 #include "placement_surface/surface_canvas.h"
+#include "placement_surface/tag_list_item.h"
 #include "platform/completion.h"
 #include "platform/ui_interface.h"
 #include "platform/ui_timer.h"
@@ -58,6 +64,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -66,6 +73,13 @@
 #include <vector>
 
 namespace Skorvan {
+
+class image_placement_item_setup_dialog;
+struct site_plan_item_edit;
+
+namespace PlacementSurface {
+class graticule_placement_item;
+}
 
 class script_page final : public ui_interface,
                           public script_page_controller,
@@ -245,6 +259,38 @@ public:
     // ratio or else the plan's.
     void site_plan_placement_surface_resize(double width);
 
+    // Site-plan items (script_page_site_plan.cpp). Each factory takes an item of its kind from the
+    // surface, shows and activates it, and lists it in site_plan_placement_items; texts get no merge
+    // sources, so their tags show as typed. Lengths are metres.
+    void site_plan_text_add(double left, double top, double width, double height, std::string tooltip_text,
+                            double z_order, bool interaction, std::string font_family, double font_size,
+                            const DataModels::colour& font_colour, std::int32_t font_weight, std::int32_t font_style,
+                            std::int32_t text_decoration, std::int32_t text_alignment, std::int32_t text_wrapping,
+                            std::string text);
+    void site_plan_rectangle_add(double left, double top, double width, double height, std::string tooltip_text,
+                                 double z_order, bool interaction, double border_thickness, double top_left_radius,
+                                 double bottom_left_radius, double top_right_radius, double bottom_right_radius,
+                                 const DataModels::colour& border_colour, const DataModels::colour& background_colour);
+    void site_plan_ellipse_add(double left, double top, double width, double height, std::string tooltip_text,
+                               double z_order, bool interaction, double border_thickness,
+                               const DataModels::colour& border_colour, const DataModels::colour& background_colour);
+    void site_plan_line_add(double x1, double y1, double x2, double y2, std::string tooltip_text, double z_order,
+                            bool interaction, const DataModels::colour& line_colour, std::int32_t stroke_style_id,
+                            double stroke_thickness);
+    void site_plan_image_add(double left, double top, double width, double height, std::string tooltip_text,
+                             double z_order, bool interaction, std::filesystem::path image_file);
+    // Collapses, deactivates and unlists the item and gives it back to the surface's pool.
+    void site_plan_remove_item(const std::shared_ptr<PlacementSurface::placement_item>& item);
+    // The background picture: reads its pixel size (1.0 as the ratio when it cannot be read), places
+    // it under everything and resizes the canvas.
+    completion<void> site_plan_background_image_add(std::filesystem::path image_file, double left, double top,
+                                                    double width, double height);
+    // The first picture at the background's z value, or none.
+    std::shared_ptr<PlacementSurface::image_placement_item> site_plan_background_image() const;
+    void remove_site_plan_image();
+    // The merge tags the text dialog offers for this script.
+    std::vector<DataModels::tag_list_item> site_plan_text_tags() const;
+
     // State read by the page's commands and their tests.
     const std::string& title() const { return title_; }
     bool changes_made() const { return changes_made_; }
@@ -326,6 +372,68 @@ public:
     item_types get_unselectable_types(PlacementSurface::placement_surface& s) override;
     item_types auto_position_ignore_types(PlacementSurface::placement_surface& s) override;
 
+    // Sequences and positions (script_page_sequences.cpp, script_page_positions.cpp).
+    // Reads the sequence editor: the first failing field shows its mark and gives none; otherwise
+    // the sequence with what placing it would add (nothing of the script changes here).
+    std::optional<sequence_form_result> sequence_validate();
+    // Places a validated form's sequence in place of `replaced` (or none) with its timeline item at
+    // `top` (NaN: the surface chooses). Its cues are made first: a sequence that cannot make them
+    // shows sequence_positions_err_image with the reason and changes nothing (false). Otherwise
+    // the form's intents are committed (the new material joins the database, the new position the
+    // script, the form's lists follow) and the script is marked changed. The caller removes
+    // `replaced` afterwards.
+    bool sequence_place(sequence_form_result& result, const std::shared_ptr<DataModels::sequence>& replaced, double top);
+    // What placing commits besides the sequence itself.
+    void sequence_form_commit(const sequence_form_result& result);
+    // Puts a sequence with newly made cues into the script: cue items taken over in order from
+    // `replaced`'s cues, its own item taken over when of the same kind, at `top` (NaN: the surface
+    // chooses) and the cues at `cue_tops` (none: the surface chooses). Throws
+    // sequence_generation_error, before anything changes, when the cues cannot be made.
+    void sequence_add(const std::shared_ptr<DataModels::sequence>& s, const std::shared_ptr<DataModels::sequence>& replaced,
+                      double top, const std::vector<double>* cue_tops);
+    // The first sequence with that number, or none.
+    std::shared_ptr<DataModels::sequence> sequence_find(std::int32_t number) const;
+    // Takes the sequence, its timeline item and its cues out of the script; the wiring stays.
+    void sequence_remove(const std::shared_ptr<DataModels::sequence>& s);
+    // Loads a sequence into the editor's form (its first material and position into the single
+    // cue's fields) and shows its programme's panel.
+    void sequence_editor_fill_from_sequence(const std::shared_ptr<DataModels::sequence>& s);
+    // Shows the panel of the checked programme.
+    void sequence_programme_controls_visibility_set();
+    // A pasted sequence, numbered from sequence_next, starting at `time`; its positions copied
+    // with position_copy. False, with nothing changed, when it cannot make its cues.
+    bool sequence_copy(const PlacementSurface::clipboard_sequence& record, double time);
+    std::int32_t sequence_next() const { return sequence_next_; }
+
+    // A new position with its marker at the site plan's top left corner; the script is changed.
+    std::shared_ptr<DataModels::position> position_create(std::string name, std::string wiring_group,
+                                                          std::uint32_t safety_mask, double height,
+                                                          const DataModels::colour& marker_colour, double marker_width,
+                                                          double marker_height, bool show_name);
+    // Removes a position and its marker, and drops it from the editor's positions. A position a
+    // sequence uses stays: the result is the reason ("Used by sequence N"); none when removed.
+    std::optional<std::string> position_remove(const std::shared_ptr<DataModels::position>& p);
+    // The position that stands for `source` in this script: an existing one of its name (ignoring
+    // case), else a new one in this script's safety groups; none when its name or wiring group
+    // would tangle this script's wiring groups.
+    std::shared_ptr<DataModels::position> position_copy(const std::shared_ptr<DataModels::position>& source,
+                                                        position_group_list_view source_groups,
+                                                        const DataModels::colour& marker_colour, double marker_width,
+                                                        double marker_height, bool show_name);
+    // Appends a position that no list holds yet to the script and gives it its marker.
+    void position_adopt(const std::shared_ptr<DataModels::position>& p, const DataModels::colour& marker_colour,
+                        double marker_width, double marker_height, bool show_name);
+    // The site-plan marker of that very position, or none.
+    std::shared_ptr<PlacementSurface::position_placement_item> position_placement_item_find(
+        const std::shared_ptr<DataModels::position>& p) const;
+    void site_plan_position_add(double left, double top, double width, double height, bool interaction,
+                                const std::shared_ptr<DataModels::position>& p, const DataModels::colour& marker_colour,
+                                bool show_name);
+    // The colour and size a position made by the editor gets on the site plan.
+    static DataModels::colour new_position_colour();
+    double new_position_marker_width() const;
+    double new_position_marker_height() const;
+
 private:
     // Construction steps (script_page.cpp).
     void build_views();
@@ -341,7 +449,6 @@ private:
     void picking_ui_update_tick();
     void timeline_playback_ui_update_tick();
     // Filled in by the Parts that own them; nothing to do yet.
-    void igniter_used_radio_buttons_set() {}
     void timeline_values_update() {}
     void timeline_stop_playing() {}
     void remove_audio_waveform() {}
@@ -461,6 +568,57 @@ private:
     grid_sort wiring_connections_sort_;
     grid_sort materials_sort_;
     grid_sort cues_sort_;
+    // Site-plan editing (script_page_site_plan_editing.cpp).
+    completion<void> site_plan_add_text();
+    completion<void> site_plan_add_rectangle();
+    completion<void> site_plan_add_ellipse();
+    completion<void> site_plan_add_line();
+    completion<void> site_plan_add_image();
+    completion<void> site_plan_edit_selected_items();
+    completion<void> site_plan_edit_properties();
+    // Shows the picture dialog with these values; the confirmed dialog, or none.
+    completion<std::shared_ptr<image_placement_item_setup_dialog>> image_placement_item_choose_image(
+        double left, double top, double width, double height, std::string tooltip_text, double z_order,
+        bool interaction, std::optional<std::filesystem::path> image_file);
+    std::optional<site_plan_item_edit> site_plan_item_edit_for(
+        const std::shared_ptr<PlacementSurface::placement_item>& item) const;
+    std::shared_ptr<PlacementSurface::graticule_placement_item> site_plan_graticule() const;
+    // Site-plan z-order and clipboard (script_page_clipboard.cpp).
+    using z_order_command = void (PlacementSurface::placement_surface::*)(const item_list&);
+    void site_plan_z_order_change(z_order_command command);
+    PlacementSurface::position_safety_group_list position_safety_groups_snapshot() const;
+    void clipboard_cut_copy_site_plan(bool cut);
+    bool site_plan_item_cut(const std::shared_ptr<PlacementSurface::placement_item>& item,
+                            std::vector<std::string>& kept_positions);
+    bool site_plan_position_paste(const PlacementSurface::clipboard_position& record);
+    void site_plan_positions_in_use_show(const std::vector<std::string>& names);
+    void clipboard_paste_site_plan();
+    // The last width the site plan's panel was given, which the canvas follows.
+    double site_plan_grid_width_ = 0.0;
+    // Sequences and positions (script_page_sequences.cpp, script_page_positions.cpp).
+    // Sets the igniter radio buttons and the script's firing pulse from the pulse box; a box
+    // that holds no pulse above 0 shows firing_pulse_err_image and keeps the last pulse.
+    void igniter_used_radio_buttons_set();
+    // Filled in with the timeline; nothing to redraw yet.
+    void coverage_redraw() {}
+    // Makes the sequence's cues; false, with the reason at sequence_positions_err_image, when it cannot.
+    bool sequence_cues_generate(DataModels::sequence& s);
+    void sequence_place_generated(const sequence_form_result& result, const std::shared_ptr<DataModels::sequence>& replaced,
+                                  double top);
+    void sequence_add_generated(const std::shared_ptr<DataModels::sequence>& s,
+                                const std::shared_ptr<DataModels::sequence>& replaced, double top,
+                                const std::vector<double>* cue_tops);
+    void sequence_add_cues(const std::vector<std::shared_ptr<DataModels::cue>>& cues,
+                           const std::vector<std::shared_ptr<DataModels::cue>>* replaced_cues,
+                           const std::vector<double>* cue_tops);
+    void sequence_add_item(const std::shared_ptr<DataModels::sequence>& s,
+                           const std::shared_ptr<DataModels::sequence>& replaced, double top);
+    void show_error_mark(std::string_view mark, const std::string& tooltip);
+    // Gives a timeline item back to its pool.
+    void timeline_item_return(const std::shared_ptr<PlacementSurface::placement_item>& item);
+    bool page_loaded_ = false;
+    PlacementSurface::visibility timeline_sequences_visibility_ = PlacementSurface::visibility::visible;
+    PlacementSurface::visibility timeline_cues_visibility_ = PlacementSurface::visibility::collapsed;
 };
 
 }  // namespace Skorvan
