@@ -552,22 +552,6 @@ private:
     std::unique_ptr<ui_timer> timeline_playback_ui_update_timer_;
     std::unique_ptr<ui_timer> picking_update_timer_;
 
-    // Grid sorting (script_page_sorting.cpp): the column each view is sorted by, as its grids
-    // show it. The cues view starts on "cue_time" with no column marked.
-    struct grid_sort {
-        std::string column_tag;
-        grid_sort_direction direction = grid_sort_direction::none;
-    };
-    grid_sort firing_units_sort_;
-    grid_sort positions_sort_;
-    grid_sort material_position_sort_;
-    grid_sort mortar_pick_list_sort_;
-    grid_sort classification_weights_sort_;
-    grid_sort pick_list_sort_;
-    grid_sort obsolete_wiring_connections_sort_;
-    grid_sort wiring_connections_sort_;
-    grid_sort materials_sort_;
-    grid_sort cues_sort_;
     // Site-plan editing (script_page_site_plan_editing.cpp).
     completion<void> site_plan_add_text();
     completion<void> site_plan_add_rectangle();
@@ -619,6 +603,22 @@ private:
     bool page_loaded_ = false;
     PlacementSurface::visibility timeline_sequences_visibility_ = PlacementSurface::visibility::visible;
     PlacementSurface::visibility timeline_cues_visibility_ = PlacementSurface::visibility::collapsed;
+    // Grid sorting (script_page_sorting.cpp): the column each view is sorted by, as its grids
+    // show it. The cues view starts on "cue_time" with no column marked.
+    struct grid_sort {
+        std::string column_tag;
+        grid_sort_direction direction = grid_sort_direction::none;
+    };
+    grid_sort firing_units_sort_;
+    grid_sort positions_sort_;
+    grid_sort material_position_sort_;
+    grid_sort mortar_pick_list_sort_;
+    grid_sort classification_weights_sort_;
+    grid_sort pick_list_sort_;
+    grid_sort obsolete_wiring_connections_sort_;
+    grid_sort wiring_connections_sort_;
+    grid_sort materials_sort_;
+    grid_sort cues_sort_;
 };
 
 }  // namespace Skorvan
