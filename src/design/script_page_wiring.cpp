@@ -29,6 +29,14 @@ content_dialog_request question(std::string title, std::string content, std::str
     return request;
 }
 
+// Every deferred view shows the plan afresh, once, when its deferral ends, whether or not its own
+// rows changed.
+template <class... Views>
+void refresh_once_released(Views&... views)
+{
+    (views.refresh(), ...);
+}
+
 }  // namespace
 
 void script_page::wire_up_cues_button_pressed()
@@ -57,6 +65,8 @@ completion<void> script_page::wire_up_cues()
         std::array<refresh_deferral, 4> deferred{
             material_position_list_view_.defer_refresh(), firing_units_list_view_.defer_refresh(),
             wiring_connections_list_view_.defer_refresh(), obsolete_wiring_connections_list_view_.defer_refresh()};
+        refresh_once_released(material_position_list_view_, firing_units_list_view_, wiring_connections_list_view_,
+                              obsolete_wiring_connections_list_view_);
         try {
             if (script_wiring_.rewire(script_cue_list_, descriptive)) {
                 changes_made_ = true;
@@ -111,6 +121,7 @@ completion<void> script_page::reset_wiring_confirmed()
     std::array<refresh_deferral, 3> deferred{firing_units_list_view_.defer_refresh(),
                                              wiring_connections_list_view_.defer_refresh(),
                                              obsolete_wiring_connections_list_view_.defer_refresh()};
+    refresh_once_released(firing_units_list_view_, wiring_connections_list_view_, obsolete_wiring_connections_list_view_);
     script_wiring_.reset_wiring();
     changes_made_ = true;
     for (auto it = deferred.rbegin(); it != deferred.rend(); ++it) {
