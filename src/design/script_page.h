@@ -343,6 +343,11 @@ public:
     const std::string& print_description() const { return print_description_; }
     // The site plan's merge values of the last site-plan print, or none.
     std::shared_ptr<const DataModels::merge_document_data> print_document_merge() const;
+    // The site plan's items for the commands that add to them.
+    std::vector<std::shared_ptr<PlacementSurface::placement_item>>& site_plan_items_to_edit()
+    {
+        return site_plan_placement_items_;
+    }
 
 private:
     // Construction steps (script_page.cpp).

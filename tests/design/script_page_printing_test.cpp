@@ -188,6 +188,7 @@ TEST(script_page_printing_test, a_label_command_without_a_selection_asks_for_one
         SCOPED_TRACE(r.title);
         printing_bench bench;
         bench.wire();
+        bench.dialogs.script(content_dialog_result::none);
         (bench.page().*r.pressed)();
         if (r.title.empty()) {
             EXPECT_TRUE(bench.dialogs.shown().empty());
