@@ -28,20 +28,27 @@ using connection_ptr = std::shared_ptr<wiring_connection>;
 
 // What a connection and its cue must share, compared as wiring_connection::matches compares them
 // (texts exactly, numbers with ==), so that a plan's connections are found by lookup rather than
-// by a scan per cue.
+// by a scan per cue. It points into the connection or the cue and its position and material,
+// which outlive one wire-up.
 struct match_key {
-    std::string wiring_group;
-    std::string position_name;
-    double angle = 0.0;
-    nullable_text guid;
-    double calibre = 0.0;
-    double shots = 0.0;
-    nullable_text type;
-    nullable_text description;
-    nullable_text label_description;
-    nullable_text part_number;
+    const std::string* wiring_group;
+    const std::string* position_name;
+    double angle;
+    const nullable_text* guid;
+    double calibre;
+    double shots;
+    const nullable_text* type;
+    const nullable_text* description;
+    const nullable_text* label_description;
+    const nullable_text* part_number;
 
-    bool operator==(const match_key&) const = default;
+    bool operator==(const match_key& o) const
+    {
+        return *wiring_group == *o.wiring_group && angle == o.angle && *position_name == *o.position_name &&
+               *guid == *o.guid && calibre == o.calibre && shots == o.shots && *type == *o.type &&
+               *description == *o.description && *label_description == *o.label_description &&
+               *part_number == *o.part_number;
+    }
 };
 
 std::size_t hash_number(double value)
@@ -58,25 +65,24 @@ std::size_t hash_text(const nullable_text& text)
 struct match_key_hash {
     std::size_t operator()(const match_key& key) const
     {
-        std::size_t seed = std::hash<std::string>{}(key.wiring_group);
+        std::size_t seed = std::hash<std::string>{}(*key.wiring_group);
         const auto mix = [&seed](std::size_t value) { seed ^= value + 0x9E3779B97F4A7C15ULL + (seed << 6U) + (seed >> 2U); };
-        mix(std::hash<std::string>{}(key.position_name));
+        mix(std::hash<std::string>{}(*key.position_name));
         mix(hash_number(key.angle));
-        mix(hash_text(key.guid));
+        mix(hash_text(*key.guid));
         mix(hash_number(key.calibre));
         mix(hash_number(key.shots));
-        mix(hash_text(key.type));
-        mix(hash_text(key.description));
-        mix(hash_text(key.label_description));
-        mix(hash_text(key.part_number));
+        mix(hash_text(*key.part_number));
         return seed;
     }
 };
 
 match_key key_of(const wiring_connection& c)
 {
-    return {c.wiring_group(), c.position_name(), c.angle(), c.material_guid(), c.material_calibre(), c.material_shots(),
-            c.material_type(), c.material_description(), c.material_label_description(), c.material_part_number()};
+    return {&c.wiring_group(),          &c.position_name(),     c.angle(),
+            &c.material_guid(),         c.material_calibre(),   c.material_shots(),
+            &c.material_type(),         &c.material_description(), &c.material_label_description(),
+            &c.material_part_number()};
 }
 
 // None for a cue without a position or a material: such a cue matches no connection.
@@ -87,9 +93,10 @@ std::optional<match_key> key_of(const cue& c)
     if (!where || !material) {
         return std::nullopt;
     }
-    return match_key{where->wiring_group(), where->position_name(), c.angle(), material->guid(), material->calibre(),
-                     material->shots(), material->type(), material->description(), material->label_description(),
-                     material->part_number()};
+    return match_key{&where->wiring_group(), &where->position_name(), c.angle(),
+                     &material->guid(),      material->calibre(),     material->shots(),
+                     &material->type(),      &material->description(), &material->label_description(),
+                     &material->part_number()};
 }
 
 connection_ptr new_connection(const cue& c, bool using_descriptive_angles, const wiring_firing_unit& unit,

@@ -33,10 +33,19 @@ class script_page_print_rig : public script_page_fakes, private script_events {
 public:
     // Prints into `pdf`, or through the fakes' scripted print manager when none is given.
     explicit script_page_print_rig(std::optional<std::filesystem::path> pdf = std::nullopt)
+        : script_page_print_rig(pdf ? std::make_unique<pdf_print_manager>(*pdf) : nullptr, nullptr)
     {
-        if (pdf) {
-            pdf_printing = std::make_unique<pdf_print_manager>(*pdf);
+    }
+    // Prints through the given manager (the application's, with its preview).
+    explicit script_page_print_rig(print_manager& manager) : script_page_print_rig(nullptr, &manager) {}
+
+private:
+    script_page_print_rig(std::unique_ptr<pdf_print_manager> pdf, print_manager* manager) : pdf_printing(std::move(pdf))
+    {
+        if (pdf_printing) {
             services.pages.printing = pdf_printing.get();
+        } else if (manager != nullptr) {
+            services.pages.printing = manager;
         }
         services.report_views = &report_views;
         services.label_views = &label_views;
@@ -49,6 +58,8 @@ public:
         page->page_is_loaded();
         page->becomes_active();
     }
+
+public:
     ~script_page_print_rig() override
     {
         page->destroy();
