@@ -237,7 +237,7 @@ TEST(script_page_printing_test, each_label_command_tells_its_dialog_the_sheet_an
         {&script_page::material_position_labels_button_pressed, "material_position_data_grid",
          "Print material positioning labels.", "Avery J8165", 8, 3, "Skorvan material positioning labels"},
         {&script_page::position_labels_button_pressed, "positions_print_data_grid", "Print position labels.",
-         "Avery J8165", 8, 6, "Skorvan Position Labels"},
+         "Avery J8165", 8, 6, "Skorvan Position Labels"},  // 3 positions x 2
     };
     for (const auto& r : table) {
         SCOPED_TRACE(r.job_title);
@@ -246,11 +246,8 @@ TEST(script_page_printing_test, each_label_command_tells_its_dialog_the_sheet_an
         bench.page().positions_list().add(bench.front);
         bench.page().positions_list().add(bench.back);
         bench.page().positions_list().add(wiring_position("Side"));
-        bench.shown().texts["position_labels_quantity_per_text_block"] = "3";
+        bench.shown().texts["position_labels_quantity_per_text_block"] = "2";
         bench.shown().selections[r.grid] = r.quantity == 2 ? std::vector<std::size_t>{0, 1} : std::vector<std::size_t>{0, 1, 2};
-        if (r.grid == "positions_print_data_grid") {
-            bench.shown().selections[r.grid] = {0, 2};
-        }
         std::string title;
         std::string sheet;
         int per_sheet = 0;
@@ -365,7 +362,6 @@ TEST(script_page_printing_test, report_rows_fill_each_page_in_the_view_order_tak
             DataModels::SortDirection::Ascending);
         bench.page().wiring_report_button_pressed();
         bench.printing.document().paginate_with(bench.printing.task().options());
-        // A change after the first page does not reach this pagination.
         const auto& bodies = bench.report_views.body_views;
         const std::size_t pages = rows == 20 ? 1U : 2U;
         ASSERT_EQ(bodies.size(), pages);

@@ -29,7 +29,12 @@ using testing::pdf_page_text;
 using ::testing::HasSubstr;
 
 struct with_application {
-    with_application() { testing::qt_test_application(); }
+    with_application()
+    {
+        testing::qt_test_application();
+        // The page's log goes to stderr, where a test may read it.
+        ::setenv("SKORVAN_DEBUG_LOG", "1", 1);
+    }
 };
 
 class script_page_print_pdf_test : public ::testing::Test, private with_application {
@@ -93,6 +98,27 @@ TEST_F(script_page_print_pdf_test, a_submitted_wiring_label_job_shows_yes_in_the
         printed.push_back(model->data(model->index(row, printed_column)).toString().toStdString());
     }
     EXPECT_EQ(printed, (std::vector<std::string>{"YES", "NO", "YES"}));
+}
+
+TEST_F(script_page_print_pdf_test, no_wiring_or_printing_control_reaches_a_pending_handler)
+{
+    rig.add_cues(2, 1);
+    for (int unanswered = 0; unanswered < 4; ++unanswered) {
+        rig.dialogs.script(content_dialog_result::none);
+    }
+    ::testing::internal::CaptureStderr();
+    for (const char* button :
+         {"wire_up_cues_button", "wiring_report_button", "obsolete_wiring_report_button", "firing_units_report_button",
+          "material_position_report_button", "mortar_pick_list_report_button", "pick_list_report_button",
+          "classification_weights_report_button", "print_cues_list_button", "wiring_labels_button",
+          "firing_unit_labels_button", "material_position_labels_button", "position_labels_button",
+          "reset_wiring_button", "site_plan_print_button", "wiring_descriptive_angles_checkbox"}) {
+        rig.press(button);
+    }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(log, ::testing::Not(HasSubstr("not built yet")));
+    EXPECT_TRUE(rig.page->script_wiring().current_connections[0]->using_descriptive_angles());
+    EXPECT_EQ(rig.dialogs.shown().size(), 4U) << "three label commands asked for a selection, reset asked once";
 }
 
 struct pdf_job {
