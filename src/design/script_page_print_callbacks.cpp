@@ -77,8 +77,11 @@ std::shared_ptr<print_page> script_page::print_helper_get_page(print_helper&, pr
         return job.labels ? job.labels->next_page(previous_page) : nullptr;
     }
     if (print_id == PRINT_ID_SITE_PLAN) {
-        if (previous_page != nullptr || services_.report_views == nullptr || services_.pictures == nullptr ||
-            !job.document_merge) {
+        if (previous_page != nullptr || !job.document_merge) {
+            return nullptr;
+        }
+        if (services_.report_views == nullptr || services_.pictures == nullptr) {
+            dbg_log_.log("Site plan print: no report views or picture reader; no page");
             return nullptr;
         }
         print_body_site_plan::merge_sources sources{job.document_merge};
@@ -90,7 +93,11 @@ std::shared_ptr<print_page> script_page::print_helper_get_page(print_helper&, pr
                                    print_description_);
     }
     const report_job* report = find_report_job(print_id);
-    if (report == nullptr || services_.report_views == nullptr) {
+    if (report == nullptr) {
+        return nullptr;
+    }
+    if (services_.report_views == nullptr) {
+        dbg_log_.log("Report print: no report views; no page");
         return nullptr;
     }
     if (previous_page == nullptr) {
