@@ -20,8 +20,12 @@
 //
 // Everything runs on the UI thread. The files split the page by concern: script_page.cpp
 // (construction and views), script_page_lifecycle.cpp (shown, hidden, destroyed, closing, title,
-// printing) and script_page_site_plan.cpp (the two surfaces).
+// printing), script_page_site_plan.cpp (the two surfaces), script_page_surface.cpp (what the
+// surfaces report), script_page_timeline.cpp (the timeline's window, texts, strip and preview)
+// and script_page_audio.cpp (the show audio).
 
+#include "audio/audio_player.h"
+#include "audio/audio_waveform.h"
 #include "design/classification_weights.h"
 #include "design/collection_view.h"
 #include "design/cue_wirer.h"
@@ -29,6 +33,8 @@
 #include "design/script_page_controller.h"
 #include "design/script_page_services.h"
 #include "design/script_page_view_interface.h"
+#include "design/timeline_coverage.h"
+#include "design/timeline_window.h"
 #include "firing/computer_fire_timer.h"
 #include "model/application_settings.h"
 #include "model/cue.h"
@@ -44,6 +50,7 @@
 #include "model/position_trajectory_result.h"
 #include "model/script_file.h"
 #include "model/sequence.h"
+#include "placement_surface/audio_waveform_placement_item.h"
 #include "placement_surface/clipboard_list.h"
 #include "placement_surface/marker_placement_item.h"
 #include "placement_surface/placememt_surface_interface.h"
@@ -58,6 +65,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -326,6 +334,44 @@ public:
     item_types get_unselectable_types(PlacementSurface::placement_surface& s) override;
     item_types auto_position_ignore_types(PlacementSurface::placement_surface& s) override;
 
+    // Timeline (script_page_timeline.cpp, script_page_audio.cpp, script_page_surface.cpp).
+    // Zooms the window about `time`: -1 in, +1 out.
+    void timeline_handle_zoom(double direction, double time);
+    // A drag step on the timeline (or a cancelled drag put back): the marker's and the audio's
+    // texts follow, a pause point's sequence takes its new time at once.
+    void timeline_handle_moving_items(const item_list& items);
+    // Ends preview playback, the marker back where it began; nothing while stopped.
+    void timeline_stop_playing();
+    // Collects the items of the visible window and redraws the coverage strip.
+    void coverage_redraw();
+    // 0 once the audio is shown, -1 when the file cannot be read (the old track stays) or a newer
+    // load, a removal or the page's end overtook this one. Decodes on the background executor.
+    completion<std::int32_t> load_audio(std::filesystem::path file, double cue_in, double top);
+    // Lets the user pick an audio file; none when nothing was picked (after saying so).
+    completion<std::optional<std::filesystem::path>> audio_file_choose();
+    // Removes the show audio, stopping the preview first.
+    void script_audio_file_remove();
+
+    bool timeline_playing() const { return timeline_playing_; }
+    double timeline_cursor_position() const { return timeline_cursor_position_; }
+    double script_length() const { return script_length_; }
+    double timeline_visible_top() const { return timeline_visible_top_; }
+    double timeline_visible_height() const { return timeline_visible_height_; }
+    const timeline_coverage& coverage() const { return coverage_; }
+    timeline_coverage& coverage() { return coverage_; }
+    const std::shared_ptr<audio_waveform>& timeline_waveform() const { return timeline_waveform_; }
+    const std::shared_ptr<PlacementSurface::audio_waveform_placement_item>& waveform_placement_item() const
+    {
+        return waveform_placement_item_;
+    }
+    const std::optional<std::filesystem::path>& audio_file() const { return audio_file_; }
+    bool audio_playing_preview() const { return audio_playback_ != nullptr; }
+    PlacementSurface::visibility timeline_sequences_visibility() const { return timeline_sequences_visibility_; }
+    PlacementSurface::visibility timeline_cues_visibility() const { return timeline_cues_visibility_; }
+    computer_fire_timer& timeline_playback_timer() { return timeline_playback_timer_; }
+    double site_plan_position_left() const { return site_plan_position_left_; }
+    double site_plan_position_top() const { return site_plan_position_top_; }
+
 private:
     // Construction steps (script_page.cpp).
     void build_views();
@@ -342,9 +388,8 @@ private:
     void timeline_playback_ui_update_tick();
     // Filled in by the Parts that own them; nothing to do yet.
     void igniter_used_radio_buttons_set() {}
-    void timeline_values_update() {}
-    void timeline_stop_playing() {}
-    void remove_audio_waveform() {}
+    void timeline_values_update();
+    void remove_audio_waveform();
 
     void set_print_buttons_visible(bool visible);
     bool printing_supported() const;
@@ -444,6 +489,27 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<ui_timer> timeline_playback_ui_update_timer_;
     std::unique_ptr<ui_timer> picking_update_timer_;
+
+    // Timeline (script_page_timeline.cpp, script_page_audio.cpp, script_page_surface.cpp).
+    void timeline_window_apply(const timeline_window& window);
+    void script_length_calculate();
+    void timeline_marker_place(double left);
+    void timeline_view_as_apply();
+    void audio_waveform_item_activate(double left, double top);
+    void audio_load_cancel();
+    completion<void> audio_file_choose_and_load();
+    timeline_window visible_window() const { return {timeline_visible_from_, timeline_visible_to_}; }
+    bool page_loaded_ = false;
+    double original_timeline_marker_position_ = 0.0;
+    timeline_coverage coverage_;
+    std::shared_ptr<audio_waveform> timeline_waveform_;
+    std::shared_ptr<PlacementSurface::audio_waveform_placement_item> waveform_placement_item_;
+    std::optional<std::filesystem::path> audio_file_;
+    std::unique_ptr<audio_player> audio_playback_;
+    // Counts audio loads begun and cancelled: a decode that finds it moved on was overtaken.
+    std::uint64_t audio_load_generation_ = 0;
+    PlacementSurface::visibility timeline_sequences_visibility_ = PlacementSurface::visibility::visible;
+    PlacementSurface::visibility timeline_cues_visibility_ = PlacementSurface::visibility::collapsed;
 };
 
 }  // namespace Skorvan

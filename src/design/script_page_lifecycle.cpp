@@ -85,6 +85,7 @@ void script_page::page_is_loaded()
     }
     clear_errors();
     igniter_used_radio_buttons_set();
+    page_loaded_ = true;
     timeline_values_update();
 }
 
