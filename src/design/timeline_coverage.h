@@ -16,6 +16,7 @@
 // no timeline_coverage_interface (sequence bars, the waveform) are passed over. UI thread only.
 
 #include "placement_surface/placement_item.h"
+#include "placement_surface/visual_basics.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,12 +30,16 @@ class timeline_coverage {
 public:
     using item_list = PlacementSurface::placement_item::item_list;
 
+    // The strip's background, and the colour of a lit column.
+    static constexpr PlacementSurface::argb background_brush = 0xFF808080U;  // grey
+    static constexpr PlacementSurface::argb lit_brush = PlacementSurface::named_colours::light_grey;
+
     // -1 when a starts before b, 0 at the same left, otherwise 1.
     static int ascending_time_sort(const PlacementSurface::placement_item& a, const PlacementSurface::placement_item& b);
     // Sorts items by ascending_time_sort, keeping the order of equal starts.
     static void sort_by_time(item_list& items);
 
-    // Stores the window and the items (sorted by start), then draws.
+    // Stores the window and the items (sorted by start time), then draws.
     void redraw(double visible_start_time, double visible_duration, item_list items);
     // Draws with the stored window and items.
     void redraw();

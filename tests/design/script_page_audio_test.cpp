@@ -4,7 +4,7 @@
 // place with the new permission.
 #include "design/script_page.h"
 
-#include "timeline_bench.h"
+#include "support/timeline_bench.h"
 
 #include <gtest/gtest.h>
 

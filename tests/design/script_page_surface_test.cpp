@@ -6,7 +6,7 @@
 #include "placement_surface/cue_placement_item.h"
 #include "placement_surface/pause_point_placement_item.h"
 #include "placement_surface/sequence_placement_item.h"
-#include "timeline_bench.h"
+#include "support/timeline_bench.h"
 
 #include <gtest/gtest.h>
 

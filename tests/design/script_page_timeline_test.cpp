@@ -4,7 +4,7 @@
 #include "design/script_page.h"
 
 #include "placement_surface/cue_placement_item.h"
-#include "timeline_bench.h"
+#include "support/timeline_bench.h"
 
 #include <gtest/gtest.h>
 

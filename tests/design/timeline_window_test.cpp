@@ -3,7 +3,7 @@
 #include "design/timeline_coverage.h"
 #include "design/timeline_window.h"
 
-#include "timeline_bench.h"
+#include "support/timeline_bench.h"
 
 #include <gtest/gtest.h>
 
