@@ -39,8 +39,14 @@ void timeline_coverage::redraw()
     const double step = width > 0 ? visible_duration_ / static_cast<double>(width) : 0.0;
     std::size_t column = 0;
     std::size_t index = 0;
+    // Each item is asked once whether it tells a span, not once per column it waits for.
+    const timeline_coverage_interface* span = nullptr;
+    std::size_t span_index = items_.size();
     while (column < width && index < items_.size()) {
-        const auto* span = dynamic_cast<const timeline_coverage_interface*>(items_[index].get());
+        if (span_index != index) {
+            span = dynamic_cast<const timeline_coverage_interface*>(items_[index].get());
+            span_index = index;
+        }
         // The column's time from its index, so a wide strip gathers no rounding drift.
         const double t = visible_start_time_ + static_cast<double>(column) * step;
         if (span == nullptr) {
