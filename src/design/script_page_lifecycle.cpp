@@ -83,9 +83,9 @@ void script_page::page_is_loaded()
     if (destroyed_) {
         return;
     }
+    page_loaded_ = true;
     clear_errors();
     igniter_used_radio_buttons_set();
-    page_loaded_ = true;
     timeline_values_update();
 }
 

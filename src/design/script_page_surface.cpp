@@ -8,9 +8,14 @@
 
 #include "design/script_page.h"
 
+#include "design/sequence_form.h"
 #include "model/show_time_text.h"
+#include "placement_surface/cue_placement_item.h"
 #include "placement_surface/pause_point_placement_item.h"
 #include "placement_surface/sequence_placement_item.h"
+
+#include <limits>
+#include <string>
 
 namespace Skorvan {
 
@@ -106,7 +111,30 @@ void script_page::movement_ended(placement_surface& s, const item_list& items, d
     timeline_values_update();
 }
 
-void script_page::mouse_clicked(placement_surface&, double, double) {}
+// A click on empty timeline adds a sequence made from the editor's form, numbered next and
+// starting at the click, or during playback at the moment being played. An invalid form still
+// takes the number and the time, and shows its marks.
+void script_page::mouse_clicked(placement_surface& s, double x, double)
+{
+    auto* v = view();
+    if (v == nullptr || &s != timeline_placement_surface_.get()) {
+        return;
+    }
+    v->set_text(sequence_form_elements::number, std::to_string(sequence_next_));
+    ++sequence_next_;
+    const double t = timeline_playing_ ? timeline_playback_timer_.time_get().time : x;
+    const std::string time_text = DataModels::time_line_time_text(t);
+    for (const auto box : {"sequence_positions_initial_time_textbox", "sequence_positions_pause_point_time_textbox",
+                           "sequence_positions_cue_time_textbox"}) {
+        v->set_text(box, time_text);
+    }
+    auto result = sequence_validate();
+    if (!result || !sequence_place(*result, nullptr, std::numeric_limits<double>::quiet_NaN())) {
+        return;
+    }
+    coverage_redraw();
+    timeline_values_update();
+}
 
 void script_page::mouse_position(placement_surface& s, double x, double y)
 {
@@ -127,7 +155,26 @@ void script_page::mouse_position(placement_surface& s, double x, double y)
     }
 }
 
-void script_page::item_clicked(placement_surface&, const std::shared_ptr<placement_item>&) {}
+// A cue, a sequence bar or a pause point loads its sequence into the editor; the marker and the
+// waveform have none.
+void script_page::item_clicked(placement_surface& s, const std::shared_ptr<placement_item>& item)
+{
+    if (destroyed_ || !item || &s != timeline_placement_surface_.get()) {
+        return;
+    }
+    std::shared_ptr<DataModels::sequence> seq;
+    if (is_kind(*item, PlacementSurface::placement_item_type_cue)) {
+        const auto& c = static_cast<const PlacementSurface::cue_placement_item&>(*item).assoc_cue();
+        seq = c ? c->sequence() : nullptr;
+    } else if (is_kind(*item, PlacementSurface::placement_item_type_sequence)) {
+        seq = static_cast<const PlacementSurface::sequence_placement_item&>(*item).assoc_seq();
+    } else if (is_kind(*item, PlacementSurface::placement_item_type_pause_point)) {
+        seq = static_cast<const PlacementSurface::pause_point_placement_item&>(*item).assoc_seq();
+    }
+    if (seq) {
+        sequence_editor_fill_from_sequence(seq);
+    }
+}
 
 bool script_page::zoom(placement_surface& s, double direction)
 {
