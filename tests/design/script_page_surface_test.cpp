@@ -6,6 +6,7 @@
 #include "placement_surface/cue_placement_item.h"
 #include "placement_surface/pause_point_placement_item.h"
 #include "placement_surface/sequence_placement_item.h"
+#include "placement_surface/timeline_placement_item.h"
 #include "support/timeline_bench.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,15 @@ TEST(script_page_surface_test, each_surface_gets_its_own_kind_lists)
     page.mouse_position(other, 77.0, 77.0);
     EXPECT_NE(page.timeline_cursor_position(), 77.0);
     EXPECT_NE(page.site_plan_position_left(), 77.0);
+    // Drags elsewhere than on the timeline change nothing here.
+    const auto pause = bench.put_pause_point(50.0);
+    const auto mark = PlacementSurface::coverage_placement_item(pause->coverage_item);
+    mark->set_position(60.0, mark->top_get());
+    page.movement_moving(page.site_plan_placement_surface(), {mark});
+    page.movement_ended(page.site_plan_placement_surface(), {mark}, 10.0, 0.0);
+    page.movement_ended(other, {mark}, 10.0, 0.0);
+    EXPECT_DOUBLE_EQ(pause->positions_initial_time(), 50.0);
+    EXPECT_FALSE(page.changes_made());
 }
 
 // --- Drags ----------------------------------------------------------------------------------------
