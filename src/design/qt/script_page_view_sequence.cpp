@@ -272,6 +272,7 @@ void script_page_view::build_cue_material_fields()
     flyout->setObjectName(QStringLiteral("sequence_positions_cue_part_number_flyout"));
     flyout->setFrameShape(QFrame::StyledPanel);
     part_number_flyout_ = flyout;
+    keep(flyout);
     part_number_flyout_->resize(flyout_width, flyout_height);
     auto* flyout_layout = new QVBoxLayout(part_number_flyout_);
     e.sequence_positions_cue_materials_data_grid =

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -138,9 +139,17 @@ void script_page_view::build_timeline()
     e.igniter_used_ematch_radio_button->setText(QStringLiteral("E-match"));
     e.igniter_used_talon_radio_button = make<QRadioButton>("igniter_used_talon_radio_button", bar);
     e.igniter_used_talon_radio_button->setText(QStringLiteral("Talon"));
-    // The page checks and clears both itself; a pulse of neither kind clears both.
-    e.igniter_used_ematch_radio_button->setAutoExclusive(false);
-    e.igniter_used_talon_radio_button->setAutoExclusive(false);
+    // The page checks and clears both itself; a pulse of neither kind clears both. Clicked again,
+    // a checked one stays checked, as a radio does, and reports nothing.
+    for (QRadioButton* igniter : {e.igniter_used_ematch_radio_button, e.igniter_used_talon_radio_button}) {
+        igniter->setAutoExclusive(false);
+        connect(igniter, &QAbstractButton::clicked, igniter, [igniter](bool checked) {
+            if (!checked) {
+                const QSignalBlocker quiet(igniter);
+                igniter->setChecked(true);
+            }
+        });
+    }
     e.firing_pulse_textbox = text_box("firing_pulse_textbox", bar);
     e.firing_pulse_textbox->setFixedWidth(pulse_box_width);
 
