@@ -8,7 +8,8 @@
 //     timeline_bench bench;
 //     bench.put_cue(10.0, 2.0);
 //     bench.page().coverage_redraw();
-//     bench.press_move_release({10.5, 5.0}, {20.5, 5.0});
+//     bench.grab_and_move({1.0, 5.0}, {11.0, 5.0});   // the marker, 10 s on
+//     bench.let_go({11.0, 5.0});
 
 #include "design/script_page.h"
 #include "model/cue.h"
