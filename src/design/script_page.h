@@ -20,8 +20,12 @@
 //
 // Everything runs on the UI thread. The files split the page by concern: script_page.cpp
 // (construction and views), script_page_lifecycle.cpp (shown, hidden, destroyed, closing, title,
-// printing) and script_page_site_plan.cpp (the two surfaces).
+// printing), script_page_site_plan.cpp (the two surfaces), script_page_surface.cpp (what the
+// surfaces report), script_page_timeline.cpp (the timeline's window, texts, strip and preview)
+// and script_page_audio.cpp (the show audio).
 
+#include "audio/audio_player.h"
+#include "audio/audio_waveform.h"
 #include "design/classification_weights.h"
 #include "design/collection_view.h"
 #include "design/cue_wirer.h"
@@ -29,6 +33,10 @@
 #include "design/script_page_controller.h"
 #include "design/script_page_services.h"
 #include "design/script_page_view_interface.h"
+#include "design/timeline_coverage.h"
+#include "design/timeline_window.h"
+#include "design/position_copy_rules.h"
+#include "design/sequence_form.h"
 #include "firing/computer_fire_timer.h"
 #include "model/application_settings.h"
 #include "model/cue.h"
@@ -44,10 +52,13 @@
 #include "model/position_trajectory_result.h"
 #include "model/script_file.h"
 #include "model/sequence.h"
+#include "placement_surface/audio_waveform_placement_item.h"
 #include "placement_surface/clipboard_list.h"
+#include "placement_surface/clipboard_records.h"
 #include "placement_surface/marker_placement_item.h"
 #include "placement_surface/placememt_surface_interface.h"
 #include "placement_surface/placement_surface.h"
+#include "placement_surface/position_placement_item.h"
 #include "placement_surface/surface_canvas.h"
 #include "platform/completion.h"
 #include "platform/ui_interface.h"
@@ -60,6 +71,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -348,6 +360,105 @@ public:
     {
         return site_plan_placement_items_;
     }
+    // Timeline (script_page_timeline.cpp, script_page_audio.cpp, script_page_surface.cpp).
+    // Zooms the window about `time`: -1 in, +1 out.
+    void timeline_handle_zoom(double direction, double time);
+    // A drag step on the timeline (or a cancelled drag put back): the marker's and the audio's
+    // texts follow, a pause point's sequence takes its new time at once.
+    void timeline_handle_moving_items(const item_list& items);
+    // Ends preview playback, the marker back where it began; nothing while stopped.
+    void timeline_stop_playing();
+    // Collects the items of the visible window and redraws the coverage strip.
+    void coverage_redraw();
+    // 0 once the audio is shown, -1 when the file cannot be read (the old track stays) or a newer
+    // load, a removal or the page's end overtook this one. Decodes on the background executor.
+    completion<std::int32_t> load_audio(std::filesystem::path file, double cue_in, double top);
+    // Lets the user pick an audio file; none when nothing was picked (after saying so).
+    completion<std::optional<std::filesystem::path>> audio_file_choose();
+    // Removes the show audio, stopping the preview first.
+    void script_audio_file_remove();
+
+    bool timeline_playing() const { return timeline_playing_; }
+    double timeline_cursor_position() const { return timeline_cursor_position_; }
+    double script_length() const { return script_length_; }
+    double timeline_visible_top() const { return timeline_visible_top_; }
+    double timeline_visible_height() const { return timeline_visible_height_; }
+    const timeline_coverage& coverage() const { return coverage_; }
+    timeline_coverage& coverage() { return coverage_; }
+    const std::shared_ptr<audio_waveform>& timeline_waveform() const { return timeline_waveform_; }
+    const std::shared_ptr<PlacementSurface::audio_waveform_placement_item>& waveform_placement_item() const
+    {
+        return waveform_placement_item_;
+    }
+    const std::optional<std::filesystem::path>& audio_file() const { return audio_file_; }
+    bool audio_playing_preview() const { return audio_playback_ != nullptr; }
+    PlacementSurface::visibility timeline_sequences_visibility() const { return timeline_sequences_visibility_; }
+    PlacementSurface::visibility timeline_cues_visibility() const { return timeline_cues_visibility_; }
+    computer_fire_timer& timeline_playback_timer() { return timeline_playback_timer_; }
+    double site_plan_position_left() const { return site_plan_position_left_; }
+    double site_plan_position_top() const { return site_plan_position_top_; }
+
+    // Sequences and positions (script_page_sequences.cpp, script_page_positions.cpp).
+    // Reads the sequence editor: the first failing field shows its mark and gives none; otherwise
+    // the sequence with what placing it would add (nothing of the script changes here).
+    std::optional<sequence_form_result> sequence_validate();
+    // Places a validated form's sequence in place of `replaced` (or none) with its timeline item at
+    // `top` (NaN: the surface chooses). Its cues are made first: a sequence that cannot make them
+    // shows sequence_positions_err_image with the reason and changes nothing (false). Otherwise
+    // the form's intents are committed (the new material joins the database, the new position the
+    // script, the form's lists follow) and the script is marked changed. The caller removes
+    // `replaced` afterwards.
+    bool sequence_place(sequence_form_result& result, const std::shared_ptr<DataModels::sequence>& replaced, double top);
+    // What placing commits besides the sequence itself.
+    void sequence_form_commit(const sequence_form_result& result);
+    // Puts a sequence with newly made cues into the script: cue items taken over in order from
+    // `replaced`'s cues, its own item taken over when of the same kind, at `top` (NaN: the surface
+    // chooses) and the cues at `cue_tops` (none: the surface chooses). Throws
+    // sequence_generation_error, before anything changes, when the cues cannot be made.
+    void sequence_add(const std::shared_ptr<DataModels::sequence>& s, const std::shared_ptr<DataModels::sequence>& replaced,
+                      double top, const std::vector<double>* cue_tops);
+    // The first sequence with that number, or none.
+    std::shared_ptr<DataModels::sequence> sequence_find(std::int32_t number) const;
+    // Takes the sequence, its timeline item and its cues out of the script; the wiring stays.
+    void sequence_remove(const std::shared_ptr<DataModels::sequence>& s);
+    // Loads a sequence into the editor's form (its first material and position into the single
+    // cue's fields) and shows its programme's panel.
+    void sequence_editor_fill_from_sequence(const std::shared_ptr<DataModels::sequence>& s);
+    // Shows the panel of the checked programme.
+    void sequence_programme_controls_visibility_set();
+    // A pasted sequence, numbered from sequence_next, starting at `time`; its positions copied
+    // with position_copy. False, with nothing changed, when it cannot make its cues.
+    bool sequence_copy(const PlacementSurface::clipboard_sequence& record, double time);
+    std::int32_t sequence_next() const { return sequence_next_; }
+
+    // A new position with its marker at the site plan's top left corner; the script is changed.
+    std::shared_ptr<DataModels::position> position_create(std::string name, std::string wiring_group,
+                                                          std::uint32_t safety_mask, double height,
+                                                          const DataModels::colour& marker_colour, double marker_width,
+                                                          double marker_height, bool show_name);
+    // Removes a position and its marker, and drops it from the editor's positions. A position a
+    // sequence uses stays: the result is the reason ("Used by sequence N"); none when removed.
+    std::optional<std::string> position_remove(const std::shared_ptr<DataModels::position>& p);
+    // The position that stands for `source` in this script: an existing one of its name (ignoring
+    // case), else a new one in this script's safety groups; none when its name or wiring group
+    // would tangle this script's wiring groups.
+    std::shared_ptr<DataModels::position> position_copy(const std::shared_ptr<DataModels::position>& source,
+                                                        position_group_list_view source_groups,
+                                                        const DataModels::colour& marker_colour, double marker_width,
+                                                        double marker_height, bool show_name);
+    // Appends a position that no list holds yet to the script and gives it its marker.
+    void position_adopt(const std::shared_ptr<DataModels::position>& p, const DataModels::colour& marker_colour,
+                        double marker_width, double marker_height, bool show_name);
+    // The site-plan marker of that very position, or none.
+    std::shared_ptr<PlacementSurface::position_placement_item> position_placement_item_find(
+        const std::shared_ptr<DataModels::position>& p) const;
+    void site_plan_position_add(double left, double top, double width, double height, bool interaction,
+                                const std::shared_ptr<DataModels::position>& p, const DataModels::colour& marker_colour,
+                                bool show_name);
+    // The colour and size a position made by the editor gets on the site plan.
+    static DataModels::colour new_position_colour();
+    double new_position_marker_width() const;
+    double new_position_marker_height() const;
 
 private:
     // Construction steps (script_page.cpp).
@@ -363,11 +474,10 @@ private:
     void script_cue_list_changed();
     void picking_ui_update_tick();
     void timeline_playback_ui_update_tick();
-    // Filled in by the Parts that own them; nothing to do yet.
-    void igniter_used_radio_buttons_set() {}
-    void timeline_values_update() {}
-    void timeline_stop_playing() {}
-    void remove_audio_waveform() {}
+    // The timeline's texts, and dropping the show audio (script_page_timeline.cpp,
+    // script_page_audio.cpp).
+    void timeline_values_update();
+    void remove_audio_waveform();
 
     void set_print_buttons_visible(bool visible);
     bool printing_supported() const;
@@ -505,6 +615,45 @@ private:
     std::shared_ptr<script_page_print_job> print_job_;
     // Never written after construction, so a completion on another thread may copy it.
     const std::weak_ptr<bool> alive_for_completions_ = alive_;
+    // Sequences and positions (script_page_sequences.cpp, script_page_positions.cpp).
+    // Sets the igniter radio buttons and the script's firing pulse from the pulse box; a box
+    // that holds no pulse above 0 shows firing_pulse_err_image and keeps the last pulse.
+    void igniter_used_radio_buttons_set();
+    // Makes the sequence's cues; false, with the reason at sequence_positions_err_image, when it cannot.
+    bool sequence_cues_generate(DataModels::sequence& s);
+    void sequence_place_generated(const sequence_form_result& result, const std::shared_ptr<DataModels::sequence>& replaced,
+                                  double top);
+    void sequence_add_generated(const std::shared_ptr<DataModels::sequence>& s,
+                                const std::shared_ptr<DataModels::sequence>& replaced, double top,
+                                const std::vector<double>* cue_tops);
+    void sequence_add_cues(const std::vector<std::shared_ptr<DataModels::cue>>& cues,
+                           const std::vector<std::shared_ptr<DataModels::cue>>* replaced_cues,
+                           const std::vector<double>* cue_tops);
+    void sequence_add_item(const std::shared_ptr<DataModels::sequence>& s,
+                           const std::shared_ptr<DataModels::sequence>& replaced, double top);
+    void show_error_mark(std::string_view mark, const std::string& tooltip);
+    // Gives a timeline item back to its pool.
+    void timeline_item_return(const std::shared_ptr<PlacementSurface::placement_item>& item);
+    // Timeline (script_page_timeline.cpp, script_page_audio.cpp, script_page_surface.cpp).
+    void timeline_window_apply(const timeline_window& window);
+    void script_length_calculate();
+    void timeline_marker_place(double left);
+    void timeline_view_as_apply();
+    void audio_waveform_item_activate(double left, double top);
+    void audio_load_cancel();
+    completion<void> audio_file_choose_and_load();
+    timeline_window visible_window() const { return {timeline_visible_from_, timeline_visible_to_}; }
+    bool page_loaded_ = false;
+    double original_timeline_marker_position_ = 0.0;
+    timeline_coverage coverage_;
+    std::shared_ptr<audio_waveform> timeline_waveform_;
+    std::shared_ptr<PlacementSurface::audio_waveform_placement_item> waveform_placement_item_;
+    std::optional<std::filesystem::path> audio_file_;
+    std::unique_ptr<audio_player> audio_playback_;
+    // Counts audio loads begun and cancelled: a decode that finds it moved on was overtaken.
+    std::uint64_t audio_load_generation_ = 0;
+    PlacementSurface::visibility timeline_sequences_visibility_ = PlacementSurface::visibility::visible;
+    PlacementSurface::visibility timeline_cues_visibility_ = PlacementSurface::visibility::collapsed;
 };
 
 }  // namespace Skorvan

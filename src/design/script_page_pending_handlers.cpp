@@ -19,16 +19,6 @@ void script_page::mortar_descriptive_angles_check_change(bool)
     pending_handler("mortar_descriptive_angles_check_change");
 }
 
-void script_page::igniter_used_radio_checked(std::string_view)
-{
-    pending_handler("igniter_used_radio_checked");
-}
-
-void script_page::firing_pulse_textbox_changed()
-{
-    pending_handler("firing_pulse_textbox_changed");
-}
-
 void script_page::sequence_position_remove_button_pressed()
 {
     pending_handler("sequence_position_remove_button_pressed");
@@ -94,31 +84,6 @@ void script_page::sequence_positions_cue_position_suggest_box_text_changed(const
     pending_handler("sequence_positions_cue_position_suggest_box_text_changed");
 }
 
-void script_page::sequence_positions_function_checked(std::string_view)
-{
-    pending_handler("sequence_positions_function_checked");
-}
-
-void script_page::sequence_new_number_pressed()
-{
-    pending_handler("sequence_new_number_pressed");
-}
-
-void script_page::sequence_apply_pressed()
-{
-    pending_handler("sequence_apply_pressed");
-}
-
-void script_page::sequence_remove_number_pressed()
-{
-    pending_handler("sequence_remove_number_pressed");
-}
-
-void script_page::cues_data_grid_selection_changed(const std::vector<std::size_t>&)
-{
-    pending_handler("cues_data_grid_selection_changed");
-}
-
 void script_page::script_positions_grid_view_selection_clicked(std::size_t)
 {
     pending_handler("script_positions_grid_view_selection_clicked");
@@ -152,74 +117,6 @@ void script_page::safety_group_grid_view_selection_changed(const std::vector<std
 void script_page::save_safety_group_pressed()
 {
     pending_handler("save_safety_group_pressed");
-}
-
-
-// Timeline.
-
-void script_page::timeline_view_all_pressed()
-{
-    pending_handler("timeline_view_all_pressed");
-}
-
-void script_page::timeline_zoom_marker_pressed()
-{
-    pending_handler("timeline_zoom_marker_pressed");
-}
-
-void script_page::timeline_zoom_cursor_pressed()
-{
-    pending_handler("timeline_zoom_cursor_pressed");
-}
-
-void script_page::timeline_scroll_left_button_pressed()
-{
-    pending_handler("timeline_scroll_left_button_pressed");
-}
-
-void script_page::timeline_scroll_right_button_pressed()
-{
-    pending_handler("timeline_scroll_right_button_pressed");
-}
-
-void script_page::timeline_visible_range_apply_pressed()
-{
-    pending_handler("timeline_visible_range_apply_pressed");
-}
-
-void script_page::timeline_view_as_toggle_button_pressed()
-{
-    pending_handler("timeline_view_as_toggle_button_pressed");
-}
-
-void script_page::timeline_audio_interaction_allowed_toggle_button_pressed()
-{
-    pending_handler("timeline_audio_interaction_allowed_toggle_button_pressed");
-}
-
-void script_page::timeline_play_button_pressed()
-{
-    pending_handler("timeline_play_button_pressed");
-}
-
-void script_page::timeline_pause_button_pressed()
-{
-    pending_handler("timeline_pause_button_pressed");
-}
-
-void script_page::timeline_stop_button_pressed()
-{
-    pending_handler("timeline_stop_button_pressed");
-}
-
-void script_page::audio_file_choose_pressed()
-{
-    pending_handler("audio_file_choose_pressed");
-}
-
-void script_page::audio_file_remove_pressed()
-{
-    pending_handler("audio_file_remove_pressed");
 }
 
 

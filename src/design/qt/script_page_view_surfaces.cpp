@@ -4,6 +4,7 @@
 
 #include "design/qt/script_page_view_parts.h"
 
+#include "design/qt/coverage_strip_widget.h"
 #include "placement_surface/qt/placement_surface_widget.h"
 #include "platform/qt/exception_boundary.h"
 
@@ -87,7 +88,8 @@ void script_page_view::build_timeline()
     auto* layout = tight(new QVBoxLayout(e.timeline_grid));
 
     e.coverage_grid = make<QWidget>("coverage_grid", e.timeline_grid);
-    tight(new QGridLayout(e.coverage_grid));
+    auto* coverage_layout = tight(new QGridLayout(e.coverage_grid));
+    coverage_layout->addWidget(new coverage_strip_widget(page_->coverage(), e.coverage_grid), 0, 0);
     e.timeline_placement_grid = make<QWidget>("timeline_placement_grid", e.timeline_grid);
     e.timeline_placement_grid->setMinimumHeight(timeline_min_height);
     auto* surface_layout = tight(new QGridLayout(e.timeline_placement_grid));
