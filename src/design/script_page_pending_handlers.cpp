@@ -68,11 +68,6 @@ void script_page::cues_data_grid_sorting(std::string_view)
 
 // Sequence editor.
 
-void script_page::mortar_descriptive_angles_check_change(bool)
-{
-    pending_handler("mortar_descriptive_angles_check_change");
-}
-
 void script_page::igniter_used_radio_checked(std::string_view)
 {
     pending_handler("igniter_used_radio_checked");
@@ -81,71 +76,6 @@ void script_page::igniter_used_radio_checked(std::string_view)
 void script_page::firing_pulse_textbox_changed()
 {
     pending_handler("firing_pulse_textbox_changed");
-}
-
-void script_page::sequence_position_remove_button_pressed()
-{
-    pending_handler("sequence_position_remove_button_pressed");
-}
-
-void script_page::sequence_position_add_button_pressed()
-{
-    pending_handler("sequence_position_add_button_pressed");
-}
-
-void script_page::material_remove_button_pressed()
-{
-    pending_handler("material_remove_button_pressed");
-}
-
-void script_page::material_filter_text_block_changed(const std::string&)
-{
-    pending_handler("material_filter_text_block_changed");
-}
-
-void script_page::material_add_button_pressed()
-{
-    pending_handler("material_add_button_pressed");
-}
-
-void script_page::sequence_positions_cue_classification_suggest_box_text_changed(const std::string&)
-{
-    pending_handler("sequence_positions_cue_classification_suggest_box_text_changed");
-}
-
-void script_page::sequence_positions_cue_type_suggest_box_text_changed(const std::string&)
-{
-    pending_handler("sequence_positions_cue_type_suggest_box_text_changed");
-}
-
-void script_page::sequence_positions_cue_part_number_suggest_box_text_changed(const std::string&)
-{
-    pending_handler("sequence_positions_cue_part_number_suggest_box_text_changed");
-}
-
-void script_page::sequence_positions_cue_part_number_suggest_box_suggestion_chosen(const std::string&)
-{
-    pending_handler("sequence_positions_cue_part_number_suggest_box_suggestion_chosen");
-}
-
-void script_page::sequence_positions_cue_part_number_suggest_box_key_up(page_key)
-{
-    pending_handler("sequence_positions_cue_part_number_suggest_box_key_up");
-}
-
-void script_page::sequence_positions_cue_part_number_suggest_box_lost_focus()
-{
-    pending_handler("sequence_positions_cue_part_number_suggest_box_lost_focus");
-}
-
-void script_page::sequence_positions_cue_part_number_material_select_button_pressed()
-{
-    pending_handler("sequence_positions_cue_part_number_material_select_button_pressed");
-}
-
-void script_page::sequence_positions_cue_position_suggest_box_text_changed(const std::string&)
-{
-    pending_handler("sequence_positions_cue_position_suggest_box_text_changed");
 }
 
 void script_page::sequence_positions_function_checked(std::string_view)
@@ -171,41 +101,6 @@ void script_page::sequence_remove_number_pressed()
 void script_page::cues_data_grid_selection_changed(const std::vector<std::size_t>&)
 {
     pending_handler("cues_data_grid_selection_changed");
-}
-
-void script_page::script_positions_grid_view_selection_clicked(std::size_t)
-{
-    pending_handler("script_positions_grid_view_selection_clicked");
-}
-
-void script_page::script_positions_grid_view_selection_changed(const std::vector<std::size_t>&)
-{
-    pending_handler("script_positions_grid_view_selection_changed");
-}
-
-void script_page::script_position_add_change_button_pressed()
-{
-    pending_handler("script_position_add_change_button_pressed");
-}
-
-void script_page::script_position_remove_button_pressed()
-{
-    pending_handler("script_position_remove_button_pressed");
-}
-
-void script_page::script_position_wiring_group_suggest_box_changed(const std::string&)
-{
-    pending_handler("script_position_wiring_group_suggest_box_changed");
-}
-
-void script_page::safety_group_grid_view_selection_changed(const std::vector<std::size_t>&)
-{
-    pending_handler("safety_group_grid_view_selection_changed");
-}
-
-void script_page::save_safety_group_pressed()
-{
-    pending_handler("save_safety_group_pressed");
 }
 
 

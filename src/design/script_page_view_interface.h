@@ -57,6 +57,9 @@ public:
 
     // Where print jobs lay out their pages, off screen; it lives as long as the view.
     virtual print_canvas& printing_canvas() = 0;
+
+    // Hides the flyout open_flyout opened at the element; nothing when none is open.
+    virtual void close_flyout(std::string_view element) = 0;
 };
 
 }  // namespace Skorvan

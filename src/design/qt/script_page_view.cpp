@@ -344,4 +344,14 @@ void script_page_view::open_flyout(std::string_view element)
 
 print_canvas& script_page_view::printing_canvas() { return *printing_canvas_; }
 
+void script_page_view::close_flyout(std::string_view element)
+{
+    auto* button = qobject_cast<QToolButton*>(this->element(element));
+    if (button == nullptr || button->menu() == nullptr) {
+        lacks(element, "close_flyout");
+        return;
+    }
+    button->menu()->hide();
+}
+
 }  // namespace Skorvan

@@ -56,6 +56,7 @@ public:
     void set_item_sources(const script_page_item_sources& sources) override;
     void set_cue_count(std::size_t count) override;
     print_canvas& printing_canvas() override;
+    void close_flyout(std::string_view element) override;
 
 private:
     QWidget* build_header();
