@@ -66,44 +66,6 @@ void script_page::cues_data_grid_sorting(std::string_view)
 }
 
 
-// Sequence editor.
-
-void script_page::igniter_used_radio_checked(std::string_view)
-{
-    pending_handler("igniter_used_radio_checked");
-}
-
-void script_page::firing_pulse_textbox_changed()
-{
-    pending_handler("firing_pulse_textbox_changed");
-}
-
-void script_page::sequence_positions_function_checked(std::string_view)
-{
-    pending_handler("sequence_positions_function_checked");
-}
-
-void script_page::sequence_new_number_pressed()
-{
-    pending_handler("sequence_new_number_pressed");
-}
-
-void script_page::sequence_apply_pressed()
-{
-    pending_handler("sequence_apply_pressed");
-}
-
-void script_page::sequence_remove_number_pressed()
-{
-    pending_handler("sequence_remove_number_pressed");
-}
-
-void script_page::cues_data_grid_selection_changed(const std::vector<std::size_t>&)
-{
-    pending_handler("cues_data_grid_selection_changed");
-}
-
-
 // Timeline.
 
 void script_page::timeline_view_all_pressed()

@@ -19,6 +19,7 @@ using DataModels::position;
 namespace {
 
 constexpr std::string_view positions_grid = "script_positions_group_grid_view";
+constexpr std::string_view name_mark = "script_position_name_err_image";
 constexpr std::string_view name_box = "script_position_name_text_block";
 constexpr std::string_view wiring_group_box = "script_position_wiring_group_suggest_box";
 constexpr std::string_view height_box = "script_position_height_text_block";
@@ -132,15 +133,45 @@ void script_page::script_position_add_change_button_pressed()
     }
 }
 
-bool script_page::script_position_add_new(const std::string&, const std::string&, double, std::uint32_t)
+// A position the sequences (or the form) already use joins the script as it is, so their cues keep
+// pointing at the script's own position.
+bool script_page::script_position_add_new(const std::string& name, const std::string& wiring_group, double height,
+                                          std::uint32_t mask)
 {
-    pending_handler("script_position_add_new");
-    return false;
+    std::shared_ptr<position> adopted;
+    for (const auto& s : sequences_list_) {
+        if ((adopted = position::find_position(s->positions().items(), name))) {
+            break;
+        }
+    }
+    if (!adopted) {
+        adopted = position::find_position(sequence_positions_list_.items(), name);
+    }
+    if (adopted) {
+        position_form_apply(*adopted, wiring_group, height, mask);
+        position_adopt(adopted, new_position_colour(), new_position_marker_width(), new_position_marker_height(), true);
+    } else {
+        position_create(name, wiring_group, mask, height, new_position_colour(), new_position_marker_width(),
+                        new_position_marker_height(), true);
+    }
+    return true;
 }
 
+// A position a sequence uses stays, and the name box says which sequence holds it.
 void script_page::script_position_remove_button_pressed()
 {
-    pending_handler("script_position_remove_button_pressed");
+    auto* v = view();
+    if (v == nullptr) {
+        return;
+    }
+    v->set_visible(name_mark, false);
+    const auto p = position::find_position(positions_list_.items(), v->text(name_box));
+    if (!p) {
+        return;
+    }
+    if (const auto refusal = position_remove(p)) {
+        show_error_mark(name_mark, *refusal);
+    }
 }
 
 void script_page::safety_group_grid_view_selection_changed(const std::vector<std::size_t>& selected_rows)

@@ -28,6 +28,7 @@ using testing::script_page_bench;
 
 constexpr std::string_view part_number_box = "sequence_positions_cue_part_number_suggest_box";
 constexpr std::string_view guid_box = "sequence_positions_cue_guid_text_block";
+constexpr std::string_view hand_typed_fields = "sequence_positions_cue_material_item_fields_stack";
 
 std::shared_ptr<material_item> material_with(const std::string& guid, const std::string& part_number)
 {
@@ -180,9 +181,12 @@ TEST(script_page_picking_test, a_part_number_resolves_to_its_material_a_choice_a
     auto& page = bench.shown();
     auto& view = bench.seen();
 
+    view.checked_["sequence_positions_function_cue"] = true;
     view.texts[std::string(part_number_box)] = "ONE";
     page.sequence_positions_cue_part_number_suggest_box_key_up(page_key::enter);
     EXPECT_EQ(view.texts[std::string(guid_box)], "guid-single");
+    EXPECT_TRUE(view.written_visibility(hand_typed_fields) && !view.visible(hand_typed_fields))
+        << "a database material needs no typed fields";
     EXPECT_TRUE(view.flyouts_opened.empty());
 
     view.texts[std::string(guid_box)] = "";
@@ -201,6 +205,7 @@ TEST(script_page_picking_test, a_part_number_resolves_to_its_material_a_choice_a
     page.sequence_positions_cue_part_number_material_select_button_pressed();
     EXPECT_EQ(view.texts[std::string(part_number_box)], "TRIPLE");
     EXPECT_EQ(view.texts[std::string(guid_box)], "guid-b");
+    EXPECT_FALSE(view.visible(hand_typed_fields));
     EXPECT_EQ(view.flyouts_closed, (std::vector<std::string>{std::string(part_number_box)}));
 
     view.selections["sequence_positions_cue_materials_data_grid"] = {};
@@ -219,9 +224,11 @@ TEST(script_page_picking_test, a_part_number_no_material_has_keeps_its_guid_unti
     auto& page = bench.shown();
     auto& view = bench.seen();
 
+    view.checked_["sequence_positions_function_cue"] = true;
     view.texts[std::string(part_number_box)] = "HAND-1";
     page.sequence_positions_cue_part_number_suggest_box_lost_focus();
     const std::string first = view.texts[std::string(guid_box)];
+    EXPECT_TRUE(view.visible(hand_typed_fields)) << "a hand-typed material shows its fields";
     ASSERT_EQ(first.size(), 36U);
     EXPECT_EQ(first[8], '-');
     EXPECT_NE(first, "guid-known");

@@ -5,10 +5,12 @@
 
 #include "model/position.h"
 #include "model/position_safety_group_item.h"
+#include "design/sequence_editor_fixture.h"
 #include "support/script_page_bench.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,7 @@ namespace {
 using DataModels::position;
 using testing::recording_script_page_view;
 using testing::script_page_bench;
+using testing::sequence_editor_fixture;
 
 constexpr std::string_view name_mark = "script_position_name_err_image";
 constexpr std::string_view group_mark = "script_position_wiring_group_err_image";
@@ -85,6 +88,8 @@ TEST(script_page_position_form_test, the_add_change_button_changes_renames_or_re
         std::vector<std::string> marks;
         std::vector<std::string> names_after;
         bool changed;
+        std::vector<std::string> form = {};  // the sequence form's positions, not the script's
+        std::size_t markers_after = 0;
     };
     const std::string n(name_mark), g(group_mark), h(height_mark);
     const std::vector<row> table{
@@ -101,12 +106,18 @@ TEST(script_page_position_form_test, the_add_change_button_changes_renames_or_re
         {"height in letters", {{"A", ""}}, {}, "A", "", "abc", {h}, {"A"}, false},
         {"height with a group separator", {{"A", ""}}, {}, "A", "", "1,5", {h}, {"A"}, false},
         {"only the first failure marks", {{"A", ""}}, {}, "", "A", "abc", {n}, {"A"}, false},
+        {"a new name is created", {{"A", ""}}, {}, "B", "North", "3", {}, {"A", "B"}, true, {}, 1},
+        {"the form's position is adopted", {{"A", ""}}, {}, "f1", "", "3", {}, {"A", "F1"}, true, {"F1"}, 1},
+        {"a refused name adopts nothing", {{"A", ""}}, {}, "F1", "F1", "3", {n, g}, {"A"}, false, {"F1"}, 0},
     };
     for (const auto& r : table) {
         SCOPED_TRACE(r.label);
         position_form_bench bench;
         for (const auto& p : r.listed) {
             bench.shown().positions_list().add(position_named(p.name, p.group));
+        }
+        for (const auto& name : r.form) {
+            bench.shown().sequence_positions_list().add(position_named(name));
         }
         if (r.selected) {
             bench.seen().selections[std::string(positions_grid)] = {*r.selected};
@@ -117,7 +128,99 @@ TEST(script_page_position_form_test, the_add_change_button_changes_renames_or_re
         EXPECT_EQ(bench.shown_marks(), r.marks);
         EXPECT_EQ(bench.names(), r.names_after);
         EXPECT_EQ(bench.shown().changes_made(), r.changed);
+        std::size_t markers = 0;
+        for (const auto& p : bench.shown().positions_list()) {
+            markers += bench.shown().position_placement_item_find(p) ? 1 : 0;
+        }
+        EXPECT_EQ(markers, r.markers_after);
+        if (!r.form.empty() && r.marks.empty()) {
+            EXPECT_EQ(bench.shown().positions_list()[1], bench.shown().sequence_positions_list()[0])
+                << "the very object the form holds";
+        }
     }
+}
+
+TEST(script_page_position_form_test, a_new_position_gets_a_dark_orange_marker_a_twentieth_of_the_plan_at_its_corner)
+{
+    position_form_bench bench;
+    auto& page = bench.shown();
+    bench.seen().selections["position_safety_group_grid_view"] = {2};
+    bench.type("Bay 7", "North", "1.5");
+    page.script_position_add_change_button_pressed();
+    ASSERT_EQ(page.positions_list().size(), 1U);
+    const auto& made = page.positions_list()[0];
+    EXPECT_EQ(made->wiring_group_custom(), "North");
+    EXPECT_EQ(made->height(), 1.5);
+    EXPECT_EQ(made->safety_group_assignments(), 1U << 2U);
+    const auto marker = page.position_placement_item_find(made);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->left_get(), 0.0);
+    EXPECT_EQ(marker->top_get(), 0.0);
+    EXPECT_DOUBLE_EQ(marker->width_get(), page.site_plan_placement_surface().width_get() / 20.0);
+    EXPECT_DOUBLE_EQ(marker->height_get(), page.site_plan_placement_surface().height_get() / 20.0);
+    EXPECT_EQ(marker->get_marker_colour().get_colour(), 0xFFFF8C00U);
+    EXPECT_TRUE(marker->get_show_position_name());
+}
+
+TEST(script_page_position_form_test, a_position_a_sequence_uses_is_adopted_before_the_forms_and_is_not_removed)
+{
+    sequence_editor_fixture f;
+    f.database_material("m1");
+    const auto used = f.script_position("Bay 1");
+    f.page.sequence_materials_list().add(f.bench.material.material_items[0]);
+    f.page.sequence_positions_list().add(used);
+    ASSERT_NE(f.apply_loop("3"), nullptr);
+    f.page.positions_list().remove(used);  // as a script saved without it would load
+    f.page.sequence_positions_list().clear();
+    f.page.sequence_positions_list().add(position_named("BAY 1"));
+
+    f.view.texts["script_position_name_text_block"] = "bay 1";
+    f.view.texts["script_position_wiring_group_suggest_box"] = "";
+    f.view.texts["script_position_height_text_block"] = "4";
+    f.page.script_position_add_change_button_pressed();
+    ASSERT_EQ(f.page.positions_list().size(), 1U);
+    EXPECT_EQ(f.page.positions_list()[0], used) << "the sequence's own position, in its own case";
+    EXPECT_EQ(used->position_name(), "Bay 1");
+    EXPECT_EQ(used->height(), 4.0);
+    EXPECT_NE(f.page.position_placement_item_find(used), nullptr);
+
+    f.view.texts["script_position_name_text_block"] = "BAY 1";
+    f.page.script_position_remove_button_pressed();
+    EXPECT_EQ(f.page.positions_list().size(), 1U);
+    EXPECT_TRUE(f.view.visible("script_position_name_err_image"));
+    EXPECT_EQ(f.view.tooltips["script_position_name_err_image"], "Used by sequence 3");
+    EXPECT_NE(f.page.position_placement_item_find(used), nullptr);
+}
+
+TEST(script_page_position_form_test, a_free_position_is_removed_with_its_marker_and_an_unknown_name_does_nothing)
+{
+    position_form_bench bench;
+    auto& page = bench.shown();
+    bench.type("Bay 1", "", "0");
+    page.script_position_add_change_button_pressed();
+    bench.type("Bay 2", "", "0");
+    page.script_position_add_change_button_pressed();
+    const auto second = page.positions_list()[1];
+    const auto marker = page.position_placement_item_find(second);
+    ASSERT_NE(marker, nullptr);
+    page.sequence_positions_list().add(second);
+    const std::size_t items = page.site_plan_placement_items().size();
+
+    bench.seen().visibility[std::string(name_mark)] = true;
+    bench.seen().texts["script_position_name_text_block"] = "Bay 9";
+    page.script_position_remove_button_pressed();
+    EXPECT_EQ(page.positions_list().size(), 2U);
+    EXPECT_FALSE(bench.seen().visible(name_mark)) << "nothing reported";
+
+    bench.seen().texts["script_position_name_text_block"] = "bay 2";
+    page.script_position_remove_button_pressed();
+    ASSERT_EQ(page.positions_list().size(), 1U);
+    EXPECT_EQ(page.positions_list()[0]->position_name(), "Bay 1");
+    EXPECT_TRUE(page.sequence_positions_list().empty()) << "the form holds no position the script lost";
+    EXPECT_EQ(page.site_plan_placement_items().size(), items - 1);
+    EXPECT_EQ(page.position_placement_item_find(second), nullptr);
+    const auto& on_surface = page.site_plan_placement_surface().all_placement_items();
+    EXPECT_EQ(std::count(on_surface.begin(), on_surface.end(), marker), 0) << "the marker went back to the surface";
 }
 
 TEST(script_page_position_form_test, a_changed_position_takes_the_groups_height_and_mask_of_the_form)
