@@ -278,7 +278,12 @@ print_canvas& script_page_view::printing_canvas() { return *printing_canvas_; }
 
 void script_page_view::close_flyout(std::string_view element)
 {
-    auto* button = qobject_cast<QToolButton*>(this->element(element));
+    QWidget& anchor = named(element);
+    if (&anchor == controls_.sequence_positions_cue_part_number_suggest_box) {
+        part_number_flyout_->hide();
+        return;
+    }
+    auto* button = qobject_cast<QToolButton*>(&anchor);
     if (button == nullptr || button->menu() == nullptr) {
         lacks(element, "close_flyout");
         return;
