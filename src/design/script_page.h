@@ -551,6 +551,23 @@ private:
     // The part number a hand-typed material's guid was made for, while it stays in the box.
     std::optional<generated_guid> part_number_generated_guid_;
     double pick_list_total_material_price_ = 0.0;
+
+    // Grid sorting (script_page_sorting.cpp): the column each view is sorted by, as its grids
+    // show it. The cues view starts on "cue_time" with no column marked.
+    struct grid_sort {
+        std::string column_tag;
+        grid_sort_direction direction = grid_sort_direction::none;
+    };
+    grid_sort firing_units_sort_;
+    grid_sort positions_sort_;
+    grid_sort material_position_sort_;
+    grid_sort mortar_pick_list_sort_;
+    grid_sort classification_weights_sort_;
+    grid_sort pick_list_sort_;
+    grid_sort obsolete_wiring_connections_sort_;
+    grid_sort wiring_connections_sort_;
+    grid_sort materials_sort_;
+    grid_sort cues_sort_;
 };
 
 }  // namespace Skorvan
