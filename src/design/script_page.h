@@ -551,6 +551,8 @@ private:
     // The part number a hand-typed material's guid was made for, while it stays in the box.
     std::optional<generated_guid> part_number_generated_guid_;
     double pick_list_total_material_price_ = 0.0;
+    // The position the grid selected since the last click on it, or none.
+    std::shared_ptr<DataModels::position> script_positions_just_selected_;
 
     // Grid sorting (script_page_sorting.cpp): the column each view is sorted by, as its grids
     // show it. The cues view starts on "cue_time" with no column marked.

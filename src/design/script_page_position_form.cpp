@@ -55,10 +55,15 @@ std::shared_ptr<position> script_page::script_positions_grid_selected() const
 void script_page::script_positions_grid_view_selection_changed(const std::vector<std::size_t>& selected_rows)
 {
     auto* v = view();
-    if (v == nullptr || selected_rows.empty() || selected_rows.front() >= positions_list_view_.count()) {
+    if (v == nullptr) {
         return;
     }
-    const position& p = *positions_list_view_[selected_rows.front()];
+    const bool selected = !selected_rows.empty() && selected_rows.front() < positions_list_view_.count();
+    script_positions_just_selected_ = selected ? positions_list_view_[selected_rows.front()] : nullptr;
+    if (!selected) {
+        return;
+    }
+    const position& p = *script_positions_just_selected_;
     v->set_text(name_box, p.position_name());
     v->set_text(wiring_group_box, p.wiring_group_custom());
     v->set_text(height_box, DataModels::general_number_text(p.height()));
@@ -66,12 +71,19 @@ void script_page::script_positions_grid_view_selection_changed(const std::vector
                          safety_group_rows_of(p.safety_group_assignments(), position_script_safety_groups_.size()));
 }
 
-// Clicking the selected tile deselects it. The grid selects on the same click after telling of
-// it, so the deselection waits for the dispatcher; the form keeps what it shows.
+// Clicking the tile that was already selected deselects it. The grid tells of the selection a
+// click makes before it tells of the click, so a click that has just selected its tile keeps it.
+// The grid deselects after it has handled the click, so the step waits for the dispatcher; the
+// form keeps what it shows.
 void script_page::script_positions_grid_view_selection_clicked(std::size_t row)
 {
+    const auto just_selected = std::exchange(script_positions_just_selected_, nullptr);
     auto* v = view();
-    if (v == nullptr || row >= positions_list_view_.count() || script_positions_grid_selected() != positions_list_view_[row]) {
+    if (v == nullptr || row >= positions_list_view_.count()) {
+        return;
+    }
+    const auto& clicked = positions_list_view_[row];
+    if (script_positions_grid_selected() != clicked || just_selected == clicked) {
         return;
     }
     const std::weak_ptr<bool> alive = alive_;

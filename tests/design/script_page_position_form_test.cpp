@@ -292,6 +292,16 @@ TEST(script_page_position_form_test, a_click_on_the_selected_tile_deselects_it_o
     bench.ui.run_until_idle();
     EXPECT_TRUE(view.selections[std::string(positions_grid)].empty());
 
+    // The grid selects on the press and tells of the click on the release.
+    view.selections[std::string(positions_grid)] = {0};
+    page.script_positions_grid_view_selection_changed({0});
+    page.script_positions_grid_view_selection_clicked(0);
+    bench.ui.run_until_idle();
+    EXPECT_EQ(view.selections[std::string(positions_grid)], (std::vector<std::size_t>{0})) << "the click that selected it";
+    page.script_positions_grid_view_selection_clicked(0);
+    bench.ui.run_until_idle();
+    EXPECT_TRUE(view.selections[std::string(positions_grid)].empty()) << "the next click on it";
+
     view.selections[std::string(positions_grid)] = {1};
     page.script_positions_grid_view_selection_clicked(1);
     page.close_script_pressed();
