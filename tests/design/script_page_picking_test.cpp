@@ -3,6 +3,7 @@
 // cues on the picking timer.
 #include "design/script_page.h"
 #include "design/script_picking_rules.h"
+#include "design/sequence_editor_fixture.h"
 
 #include "model/cue.h"
 #include "model/material_item.h"
@@ -410,6 +411,37 @@ TEST(script_page_picking_test, a_burst_of_sequences_rebuilds_each_table_once_aft
     EXPECT_EQ(page.class_weights().class_weights[1]->gross_weight(), 400.0);
     bench.ui.advance(10s);
     EXPECT_EQ(pick_resets, 1) << "one shot";
+}
+
+TEST(script_page_picking_test, ten_sequences_applied_in_a_burst_rebuild_the_pick_lists_once)
+{
+    testing::sequence_editor_fixture f;
+    const auto material = f.database_material("m1");
+    material->set_mortar_count(2);
+    f.page.sequence_materials_list().add(material);
+    f.page.sequence_positions_list().add(f.script_position("P1"));
+    f.page.sequence_positions_list().add(f.script_position("P2"));
+    f.bench.ui.advance(1s);
+    int rebuilds = 0;
+    auto hook = f.page.pick_list().CollectionChanged.subscribe(
+        [&](const auto&, const auto& change) { rebuilds += change.action == collection_change_action::reset ? 1 : 0; });
+    for (int number = 1; number <= 10; ++number) {
+        ASSERT_NE(f.apply_loop(std::to_string(number)), nullptr);
+        f.bench.ui.advance(100ms);
+    }
+    f.bench.ui.advance(149ms);
+    EXPECT_EQ(rebuilds, 0);
+    f.bench.ui.advance(1ms);
+    EXPECT_EQ(rebuilds, 1) << "250 ms after the last sequence";
+    const auto cues = static_cast<std::int32_t>(f.page.script_cue_list().size());
+    ASSERT_GE(cues, 10);
+    ASSERT_EQ(f.page.pick_list().size(), 1U);
+    EXPECT_EQ(f.page.pick_list()[0]->quantity(), cues);
+    std::int32_t mortars = 0;
+    for (const auto& row : f.page.mortar_pick_list()) {
+        mortars += row->quantity();
+    }
+    EXPECT_EQ(mortars, 2 * cues);
 }
 
 TEST(script_page_picking_test, the_descriptive_angles_box_restarts_the_timer_and_new_rows_take_its_state)
