@@ -511,6 +511,23 @@ private:
     std::unique_ptr<ui_timer> timeline_playback_ui_update_timer_;
     std::unique_ptr<ui_timer> picking_update_timer_;
 
+    // Grid sorting (script_page_sorting.cpp): the column each view is sorted by, as its grids
+    // show it. The cues view starts on "cue_time" with no column marked.
+    struct grid_sort {
+        std::string column_tag;
+        grid_sort_direction direction = grid_sort_direction::none;
+    };
+    grid_sort firing_units_sort_;
+    grid_sort positions_sort_;
+    grid_sort material_position_sort_;
+    grid_sort mortar_pick_list_sort_;
+    grid_sort classification_weights_sort_;
+    grid_sort pick_list_sort_;
+    grid_sort obsolete_wiring_connections_sort_;
+    grid_sort wiring_connections_sort_;
+    grid_sort materials_sort_;
+    grid_sort cues_sort_;
+
     // Sequences and positions (script_page_sequences.cpp, script_page_positions.cpp).
     // Sets the igniter radio buttons and the script's firing pulse from the pulse box; a box
     // that holds no pulse above 0 shows firing_pulse_err_image and keeps the last pulse.
@@ -553,23 +570,6 @@ private:
     double pick_list_total_material_price_ = 0.0;
     // The position the grid selected since the last click on it, or none.
     std::shared_ptr<DataModels::position> script_positions_just_selected_;
-
-    // Grid sorting (script_page_sorting.cpp): the column each view is sorted by, as its grids
-    // show it. The cues view starts on "cue_time" with no column marked.
-    struct grid_sort {
-        std::string column_tag;
-        grid_sort_direction direction = grid_sort_direction::none;
-    };
-    grid_sort firing_units_sort_;
-    grid_sort positions_sort_;
-    grid_sort material_position_sort_;
-    grid_sort mortar_pick_list_sort_;
-    grid_sort classification_weights_sort_;
-    grid_sort pick_list_sort_;
-    grid_sort obsolete_wiring_connections_sort_;
-    grid_sort wiring_connections_sort_;
-    grid_sort materials_sort_;
-    grid_sort cues_sort_;
 };
 
 }  // namespace Skorvan

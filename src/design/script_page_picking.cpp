@@ -22,6 +22,8 @@ constexpr std::string_view part_number_box = "sequence_positions_cue_part_number
 constexpr std::string_view guid_box = "sequence_positions_cue_guid_text_block";
 constexpr std::string_view material_filter_box = "material_filter_text_block";
 constexpr std::string_view flyout_materials_grid = "sequence_positions_cue_materials_data_grid";
+// Opened at the part-number box, hidden by its own name.
+constexpr std::string_view part_number_flyout = "sequence_positions_cue_part_number_flyout";
 
 // The items of `shown` at the selected rows, in row order; rows past its end are skipped.
 template <class T>
@@ -181,7 +183,7 @@ void script_page::sequence_positions_cue_part_number_material_select_button_pres
         part_number_generated_guid_.reset();
         v->set_text(part_number_box, material.part_number().value_or(std::string()));
         v->set_text(guid_box, material.guid().value_or(std::string()));
-        v->close_flyout(part_number_box);
+        v->set_visible(part_number_flyout, false);
     }
     sequence_programme_controls_visibility_set();
 }

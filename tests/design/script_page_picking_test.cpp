@@ -29,6 +29,7 @@ using testing::script_page_bench;
 
 constexpr std::string_view part_number_box = "sequence_positions_cue_part_number_suggest_box";
 constexpr std::string_view guid_box = "sequence_positions_cue_guid_text_block";
+constexpr std::string_view part_number_flyout = "sequence_positions_cue_part_number_flyout";
 constexpr std::string_view hand_typed_fields = "sequence_positions_cue_material_item_fields_stack";
 
 std::shared_ptr<material_item> material_with(const std::string& guid, const std::string& part_number)
@@ -207,11 +208,12 @@ TEST(script_page_picking_test, a_part_number_resolves_to_its_material_a_choice_a
     EXPECT_EQ(view.texts[std::string(part_number_box)], "TRIPLE");
     EXPECT_EQ(view.texts[std::string(guid_box)], "guid-b");
     EXPECT_FALSE(view.visible(hand_typed_fields));
-    EXPECT_EQ(view.flyouts_closed, (std::vector<std::string>{std::string(part_number_box)}));
+    EXPECT_TRUE(view.written_visibility(part_number_flyout) && !view.visible(part_number_flyout)) << "hidden";
 
+    view.visibility.erase(std::string(part_number_flyout));
     view.selections["sequence_positions_cue_materials_data_grid"] = {};
     page.sequence_positions_cue_part_number_material_select_button_pressed();
-    EXPECT_EQ(view.flyouts_closed.size(), 1U) << "nothing chosen leaves the flyout open";
+    EXPECT_FALSE(view.written_visibility(part_number_flyout)) << "nothing chosen leaves the flyout open";
 
     page.material_filter_text_block_changed("");
     EXPECT_EQ(page.material_items_view().count(), 5U);

@@ -117,11 +117,6 @@ public:
         cue_count = count;
     }
     print_canvas& printing_canvas() override { return canvas; }
-    void close_flyout(std::string_view element) override
-    {
-        ++calls;
-        flyouts_closed.emplace_back(element);
-    }
 
     bool visible(std::string_view element) const
     {
@@ -146,7 +141,6 @@ public:
     std::map<std::string, std::string, std::less<>> pivot_headers;
     std::string focused;
     std::vector<std::string> flyouts_opened;
-    std::vector<std::string> flyouts_closed;
     std::optional<script_page_item_sources> sources;
     int item_source_hand_overs = 0;
     std::size_t cue_count = 0;

@@ -23,7 +23,8 @@ script_data_grid::script_data_grid(QWidget* parent) : QTableView(parent)
 void script_data_grid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QTableView::selectionChanged(selected, deselected);
-    if (selection_changed_handler) {
+    // A new model with nothing selected changes no selection.
+    if (selection_changed_handler && !(selected.isEmpty() && deselected.isEmpty())) {
         selection_changed_handler(selected_rows_of(*this));
     }
 }

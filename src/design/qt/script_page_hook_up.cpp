@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QDateEdit>
 #include <QEvent>
@@ -35,7 +36,10 @@ using text_call = void (script_page_controller::*)(const std::string&);
 using tag_call = void (script_page_controller::*)(std::string_view);
 using rows_call = void (script_page_controller::*)(const std::vector<std::size_t>&);
 
-std::string name_of(const QObject& object) { return object.objectName().toStdString(); }
+std::string name_of(const QObject& object)
+{
+    return object.objectName().toStdString();
+}
 
 // Runs `handle` on each event of the watched object; `handle` returns true to stop the event.
 class event_hook final : public QObject {
@@ -117,7 +121,8 @@ public:
                                  return;
                              }
                              const std::string tag =
-                                 grid->model()->headerData(section, Qt::Horizontal, script_grid_column_tag_role)
+                                 grid->model()
+                                     ->headerData(section, Qt::Horizontal, script_grid_column_tag_role)
                                      .toString()
                                      .toStdString();
                              if (!tag.empty()) {
@@ -129,16 +134,18 @@ public:
     template <class View>
     void selection(View* view, rows_call call)
     {
-        view->selection_changed_handler = [&c = c_, where = name_of(*view), call](const std::vector<std::size_t>& rows) {
+        view->selection_changed_handler = [&c = c_, where = name_of(*view),
+                                           call](const std::vector<std::size_t>& rows) {
             run_guarded(where, [&] { (c.*call)(rows); });
         };
     }
 
     void text_changed(QLineEdit* box, text_call call)
     {
-        QObject::connect(box, &QLineEdit::textChanged, box, [&c = c_, where = name_of(*box), call](const QString& text) {
-            run_guarded(where, [&] { (c.*call)(text.toStdString()); });
-        });
+        QObject::connect(box, &QLineEdit::textChanged, box,
+                         [&c = c_, where = name_of(*box), call](const QString& text) {
+                             run_guarded(where, [&] { (c.*call)(text.toStdString()); });
+                         });
     }
 
     // Only what the user types: the page's own writes suggest nothing.
@@ -150,6 +157,20 @@ public:
         });
         QObject::connect(box, &QLineEdit::returnPressed, box, [&c = c_, where, box, submitted] {
             run_guarded(where, [&] { (c.*submitted)(box->text().toStdString()); });
+        });
+        // Enter submits the query and goes no further, as the box takes it for itself; the box
+        // still sees its key go up.
+        new event_hook(*box, [box](QEvent& event) {
+            if (event.type() != QEvent::KeyPress || box->completer()->popup()->isVisible()) {
+                return false;
+            }
+            const int key = static_cast<const QKeyEvent&>(event).key();
+            if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+                return false;
+            }
+            static_cast<QObject*>(box)->event(&event);
+            event.accept();
+            return true;
         });
         QObject::connect(box->completer(), qOverload<const QString&>(&QCompleter::activated), box,
                          [&c = c_, where, chosen](const QString& text) {
@@ -288,7 +309,8 @@ void hook_up_sequence_editor(const script_page_elements& e, hooks& h)
                      &C::sequence_positions_cue_classification_suggest_box_text_changed,
                      &C::sequence_positions_cue_classification_suggest_box_query_submitted,
                      &C::sequence_positions_cue_classification_suggest_box_suggestion_chosen);
-    h.suggestion_box(e.sequence_positions_cue_type_suggest_box, &C::sequence_positions_cue_type_suggest_box_text_changed,
+    h.suggestion_box(e.sequence_positions_cue_type_suggest_box,
+                     &C::sequence_positions_cue_type_suggest_box_text_changed,
                      &C::sequence_positions_cue_type_suggest_box_query_submitted,
                      &C::sequence_positions_cue_type_suggest_box_suggestion_chosen);
     h.suggestion_box(e.sequence_positions_cue_part_number_suggest_box,
@@ -336,8 +358,8 @@ void hook_up_cues_and_positions(const script_page_elements& e, hooks& h)
     h.sorting(e.cues_data_grid, &C::cues_data_grid_sorting);
     h.selection(e.cues_data_grid, &C::cues_data_grid_selection_changed);
 
-    QObject::connect(e.script_positions_group_grid_view, &QAbstractItemView::clicked, e.script_positions_group_grid_view,
-                     [&c](const QModelIndex& index) {
+    QObject::connect(e.script_positions_group_grid_view, &QAbstractItemView::clicked,
+                     e.script_positions_group_grid_view, [&c](const QModelIndex& index) {
                          run_guarded("script_positions_group_grid_view", [&] {
                              c.script_positions_grid_view_selection_clicked(static_cast<std::size_t>(index.row()));
                          });

@@ -276,19 +276,4 @@ void script_page_view::open_flyout(std::string_view element)
 
 print_canvas& script_page_view::printing_canvas() { return *printing_canvas_; }
 
-void script_page_view::close_flyout(std::string_view element)
-{
-    QWidget& anchor = named(element);
-    if (&anchor == controls_.sequence_positions_cue_part_number_suggest_box) {
-        part_number_flyout_->hide();
-        return;
-    }
-    auto* button = qobject_cast<QToolButton*>(&anchor);
-    if (button == nullptr || button->menu() == nullptr) {
-        lacks(element, "close_flyout");
-        return;
-    }
-    button->menu()->hide();
-}
-
 }  // namespace Skorvan

@@ -69,7 +69,6 @@ public:
     void set_item_sources(const script_page_item_sources& sources) override;
     void set_cue_count(std::size_t count) override;
     print_canvas& printing_canvas() override;
-    void close_flyout(std::string_view element) override;
 
 private:
     // One builder per section of the page, called in the page's document order.

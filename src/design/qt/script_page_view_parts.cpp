@@ -19,7 +19,10 @@ constexpr int progress_ring_width = 60;
 
 }  // namespace
 
-QLabel* caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    return new QLabel(text, parent);
+}
 
 void add_field_row(QGridLayout& grid, int row, const QString& text, QWidget* field, QWidget* error)
 {
@@ -47,7 +50,10 @@ QPushButton* script_page_view::button(const char* name, const QString& text, QWi
     return made;
 }
 
-QLineEdit* script_page_view::text_box(const char* name, QWidget* parent) { return make<QLineEdit>(name, parent); }
+QLineEdit* script_page_view::text_box(const char* name, QWidget* parent)
+{
+    return make<QLineEdit>(name, parent);
+}
 
 // The drop-down shows the page's suggestions as given: the page filters them itself.
 QLineEdit* script_page_view::suggestion_box(const char* name, QWidget* parent)
@@ -60,7 +66,10 @@ QLineEdit* script_page_view::suggestion_box(const char* name, QWidget* parent)
     return box;
 }
 
-QLabel* script_page_view::text_block(const char* name, QWidget* parent) { return make<QLabel>(name, parent); }
+QLabel* script_page_view::text_block(const char* name, QWidget* parent)
+{
+    return make<QLabel>(name, parent);
+}
 
 QLabel* script_page_view::error_image(const char* name, QWidget* parent)
 {

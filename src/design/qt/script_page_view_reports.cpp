@@ -44,8 +44,10 @@ void script_page_view::build_wiring_and_reports()
 
     const report_tab firing_units = report("firing_units_data_grid", QStringLiteral("Firing units"));
     e.firing_units_data_grid = firing_units.grid;
-    e.firing_units_report_button = button("firing_units_report_button", QStringLiteral("Print report"), firing_units.page);
-    e.firing_unit_labels_button = button("firing_unit_labels_button", QStringLiteral("Print labels"), firing_units.page);
+    e.firing_units_report_button =
+        button("firing_units_report_button", QStringLiteral("Print report"), firing_units.page);
+    e.firing_unit_labels_button =
+        button("firing_unit_labels_button", QStringLiteral("Print labels"), firing_units.page);
     firing_units.layout->addLayout(row_of({e.firing_units_report_button, e.firing_unit_labels_button}));
 
     const report_tab positions = report("positions_print_data_grid", QStringLiteral("Positions"));
@@ -54,22 +56,23 @@ void script_page_view::build_wiring_and_reports()
     e.position_labels_quantity_per_text_block = text_box("position_labels_quantity_per_text_block", positions.page);
     e.position_labels_quantity_per_text_block->setFixedWidth(quantity_box_width);
     e.position_labels_quantity_per_err_image = error_image("position_labels_quantity_per_err_image", positions.page);
-    positions.layout->addLayout(row_of({e.position_labels_button, caption(QStringLiteral("Labels per position"), positions.page),
-                                        e.position_labels_quantity_per_text_block,
-                                        e.position_labels_quantity_per_err_image}));
+    positions.layout->addLayout(
+        row_of({e.position_labels_button, caption(QStringLiteral("Labels per position"), positions.page),
+                e.position_labels_quantity_per_text_block, e.position_labels_quantity_per_err_image}));
 
-    const report_tab material_positions =
-        report("material_position_data_grid", QStringLiteral("Material positions"));
+    const report_tab material_positions = report("material_position_data_grid", QStringLiteral("Material positions"));
     e.material_position_data_grid = material_positions.grid;
     e.material_position_report_button =
         button("material_position_report_button", QStringLiteral("Print report"), material_positions.page);
     e.material_position_labels_button =
         button("material_position_labels_button", QStringLiteral("Print labels"), material_positions.page);
-    material_positions.layout->addLayout(row_of({e.material_position_report_button, e.material_position_labels_button}));
+    material_positions.layout->addLayout(
+        row_of({e.material_position_report_button, e.material_position_labels_button}));
 
-    const report_tab mortars = report("mortar_pick_list_data_grid", QStringLiteral("Mortar pick list"));
+    const report_tab mortars = report("mortar_pick_list_data_grid", QStringLiteral("Mortars"));
     e.mortar_pick_list_data_grid = mortars.grid;
-    e.mortar_pick_list_report_button = button("mortar_pick_list_report_button", QStringLiteral("Print report"), mortars.page);
+    e.mortar_pick_list_report_button =
+        button("mortar_pick_list_report_button", QStringLiteral("Print report"), mortars.page);
     e.mortar_descriptive_angles_checkbox = make<QCheckBox>("mortar_descriptive_angles_checkbox", mortars.page);
     e.mortar_descriptive_angles_checkbox->setText(QStringLiteral("Descriptive angles"));
     mortars.layout->addLayout(row_of({e.mortar_pick_list_report_button, e.mortar_descriptive_angles_checkbox}));
@@ -82,19 +85,21 @@ void script_page_view::build_wiring_and_reports()
     e.classification_weights_data_grid = make<script_data_grid>("classification_weights_data_grid", weights_page);
     weights_layout->addWidget(e.classification_weights_data_grid, 1);
     weights_layout->addLayout(row_of({e.classification_weights_report_button}));
-    reports->addTab(weights_page, QStringLiteral("Classification weights"));
+    reports->addTab(weights_page, QStringLiteral("Weights"));
 
     const report_tab pick_list = report("pick_list_data_grid", QStringLiteral("Pick list"));
     e.pick_list_data_grid = pick_list.grid;
     e.pick_list_report_button = button("pick_list_report_button", QStringLiteral("Print report"), pick_list.page);
-    e.pick_list_total_material_price_text_block = text_block("pick_list_total_material_price_text_block", pick_list.page);
-    pick_list.layout->addLayout(row_of({e.pick_list_report_button, caption(QStringLiteral("Total material price"), pick_list.page),
-                                        e.pick_list_total_material_price_text_block}));
+    e.pick_list_total_material_price_text_block =
+        text_block("pick_list_total_material_price_text_block", pick_list.page);
+    pick_list.layout->addLayout(
+        row_of({e.pick_list_report_button, caption(QStringLiteral("Total material price"), pick_list.page),
+                e.pick_list_total_material_price_text_block}));
 
-    const report_tab obsolete =
-        report("obsolete_wiring_connections_data_grid", QStringLiteral("Obsolete wiring"));
+    const report_tab obsolete = report("obsolete_wiring_connections_data_grid", QStringLiteral("Obsolete wiring"));
     e.obsolete_wiring_connections_data_grid = obsolete.grid;
-    e.obsolete_wiring_report_button = button("obsolete_wiring_report_button", QStringLiteral("Print report"), obsolete.page);
+    e.obsolete_wiring_report_button =
+        button("obsolete_wiring_report_button", QStringLiteral("Print report"), obsolete.page);
     obsolete.layout->addLayout(row_of({e.obsolete_wiring_report_button}));
 
     const report_tab wiring = report("wiring_connections_data_grid", QStringLiteral("Wiring"));
@@ -114,9 +119,9 @@ void script_page_view::build_wiring_and_reports()
     e.firing_file_save_progress = progress_ring("firing_file_save_progress", tab);
     e.timecode_file_save_progress = progress_ring("timecode_file_save_progress", tab);
     e.save_timecode_file_button = button("save_timecode_file_button", QStringLiteral("Save timecode file"), tab);
-    tab_layout->addLayout(row_of({e.wire_up_cues_button, e.reset_wiring_button, e.save_firing_file_button,
-                                  e.firing_file_save_progress, e.save_timecode_file_button,
-                                  e.timecode_file_save_progress, e.print_cues_list_button}));
+    tab_layout->addLayout(row_of({e.wire_up_cues_button, e.reset_wiring_button, e.print_cues_list_button}));
+    tab_layout->addLayout(row_of({e.save_firing_file_button, e.firing_file_save_progress,
+                                  e.save_timecode_file_button, e.timecode_file_save_progress}));
 
     e.script_pivot->addTab(tab, QStringLiteral("Wiring and reports"));
 }

@@ -21,6 +21,7 @@ namespace Skorvan {
 namespace {
 
 constexpr int number_box_width = 80;
+constexpr int filter_box_width = 220;
 constexpr int tiles_height = 70;
 constexpr int positions_grid_height = 160;
 constexpr int materials_grid_height = 220;
@@ -69,11 +70,11 @@ void script_page_view::build_sequence_step_functions()
     stack_layout->addWidget(e.sequence_cue_program_function_stack);
     editor_layout->addWidget(e.sequence_positions_function_stack);
 
-    auto* full_layout = tight(new QHBoxLayout(e.sequence_full_program_function_stack));
+    auto* full_layout = tight(new QVBoxLayout(e.sequence_full_program_function_stack));
     auto* each = new QGroupBox(QStringLiteral("Each position"), e.sequence_full_program_function_stack);
     auto* across = new QGroupBox(QStringLiteral("Across positions"), e.sequence_full_program_function_stack);
-    full_layout->addWidget(each, 1);
-    full_layout->addWidget(across, 1);
+    full_layout->addWidget(each);
+    full_layout->addWidget(across);
 
     form per_position(each);
     const auto field = [this](form& into, const QString& text, const char* name, const char* error_name) {
@@ -107,8 +108,8 @@ void script_page_view::build_sequence_step_functions()
               "sequence_position_time_step_accel_err_image");
     e.sequence_position_time_cycle_reset_checkbox =
         check(per_position, QStringLiteral("Reset time each cycle"), "sequence_position_time_cycle_reset_checkbox");
-    std::tie(e.sequence_position_steps_textbox, e.sequence_position_steps_err_image) =
-        field(per_position, QStringLiteral("Steps"), "sequence_position_steps_textbox", "sequence_position_steps_err_image");
+    std::tie(e.sequence_position_steps_textbox, e.sequence_position_steps_err_image) = field(
+        per_position, QStringLiteral("Steps"), "sequence_position_steps_textbox", "sequence_position_steps_err_image");
 
     // The four position functions choose one among themselves only.
     auto* position_functions = new QButtonGroup(each);
@@ -147,8 +148,8 @@ void script_page_view::build_sequence_step_functions()
     std::tie(e.sequence_positions_angle_step_accel_textbox, e.sequence_positions_angle_step_accel_err_image) =
         field(over_positions, QStringLiteral("Angle step accel."), "sequence_positions_angle_step_accel_textbox",
               "sequence_positions_angle_step_accel_err_image");
-    e.sequence_positions_angle_cycle_reset_checkbox =
-        check(over_positions, QStringLiteral("Reset angle each cycle"), "sequence_positions_angle_cycle_reset_checkbox");
+    e.sequence_positions_angle_cycle_reset_checkbox = check(over_positions, QStringLiteral("Reset angle each cycle"),
+                                                            "sequence_positions_angle_cycle_reset_checkbox");
     std::tie(e.sequence_positions_initial_time_textbox, e.sequence_positions_initial_time_err_image) =
         field(over_positions, QStringLiteral("Initial time"), "sequence_positions_initial_time_textbox",
               "sequence_positions_initial_time_err_image");
@@ -193,13 +194,13 @@ void script_page_view::build_sequence_positions_and_materials()
     e.materials_data_grid->setMinimumHeight(materials_grid_height);
     e.material_filter_text_block = text_box("material_filter_text_block", box);
     e.material_filter_text_block->setPlaceholderText(QStringLiteral("Filter materials"));
+    e.material_filter_text_block->setMinimumWidth(filter_box_width);
     e.material_add_button = button("material_add_button", QStringLiteral("Add"), box);
-    grid->addLayout(row_of({caption(QStringLiteral("Materials of the sequence"), box), e.sequence_material_err_image}), 0, 1);
-    grid->addWidget(e.material_selection_grid_view, 1, 1);
-    grid->addLayout(row_of({e.material_remove_button, e.material_add_button, e.material_filter_text_block}), 2, 1);
-    grid->addWidget(e.materials_data_grid, 3, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 3);
+    grid->addLayout(row_of({caption(QStringLiteral("Materials of the sequence"), box), e.sequence_material_err_image}),
+                    4, 0);
+    grid->addWidget(e.material_selection_grid_view, 5, 0);
+    grid->addLayout(row_of({e.material_remove_button, e.material_add_button, e.material_filter_text_block}), 6, 0);
+    grid->addWidget(e.materials_data_grid, 7, 0);
     sequence_editor_->layout()->addWidget(box);
 }
 
@@ -210,7 +211,8 @@ void script_page_view::build_cue_material_fields()
     auto* cue_layout = tight(new QVBoxLayout(cue_panel));
     e.sequence_positions_cue_material_item_fields_stack =
         make<QWidget>("sequence_positions_cue_material_item_fields_stack", cue_panel);
-    auto* material_box = new QGroupBox(QStringLiteral("Material typed by hand"), e.sequence_positions_cue_material_item_fields_stack);
+    auto* material_box =
+        new QGroupBox(QStringLiteral("Material typed by hand"), e.sequence_positions_cue_material_item_fields_stack);
     tight(new QVBoxLayout(e.sequence_positions_cue_material_item_fields_stack))->addWidget(material_box);
     auto* cue_box = new QGroupBox(QStringLiteral("Single cue"), cue_panel);
     cue_layout->addWidget(cue_box);
@@ -254,10 +256,10 @@ void script_page_view::build_cue_material_fields()
     material.add(QStringLiteral("Safety groups"), e.sequence_positions_cue_safety_group_grid_view);
     material.end();
 
-    std::tie(e.sequence_positions_cue_angle_textbox, e.sequence_positions_cue_angle_err_image) =
-        field(cue, QStringLiteral("Angle"), "sequence_positions_cue_angle_textbox", "sequence_positions_cue_angle_err_image");
-    std::tie(e.sequence_positions_cue_time_textbox, e.sequence_positions_cue_time_err_image) =
-        field(cue, QStringLiteral("Time"), "sequence_positions_cue_time_textbox", "sequence_positions_cue_time_err_image");
+    std::tie(e.sequence_positions_cue_angle_textbox, e.sequence_positions_cue_angle_err_image) = field(
+        cue, QStringLiteral("Angle"), "sequence_positions_cue_angle_textbox", "sequence_positions_cue_angle_err_image");
+    std::tie(e.sequence_positions_cue_time_textbox, e.sequence_positions_cue_time_err_image) = field(
+        cue, QStringLiteral("Time"), "sequence_positions_cue_time_textbox", "sequence_positions_cue_time_err_image");
     std::tie(e.sequence_positions_cue_part_number_suggest_box, e.sequence_positions_cue_part_number_err_image) =
         field(cue, QStringLiteral("Part number"), "sequence_positions_cue_part_number_suggest_box",
               "sequence_positions_cue_part_number_err_image", true);
@@ -270,13 +272,14 @@ void script_page_view::build_cue_material_fields()
     flyout->setObjectName(QStringLiteral("sequence_positions_cue_part_number_flyout"));
     flyout->setFrameShape(QFrame::StyledPanel);
     part_number_flyout_ = flyout;
+    keep(flyout);
     part_number_flyout_->resize(flyout_width, flyout_height);
     auto* flyout_layout = new QVBoxLayout(part_number_flyout_);
     e.sequence_positions_cue_materials_data_grid =
         make<script_data_grid>("sequence_positions_cue_materials_data_grid", part_number_flyout_);
     e.sequence_positions_cue_materials_data_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    e.sequence_positions_cue_part_number_material_select_button =
-        button("sequence_positions_cue_part_number_material_select_button", QStringLiteral("Select"), part_number_flyout_);
+    e.sequence_positions_cue_part_number_material_select_button = button(
+        "sequence_positions_cue_part_number_material_select_button", QStringLiteral("Select"), part_number_flyout_);
     flyout_layout->addWidget(e.sequence_positions_cue_materials_data_grid, 1);
     flyout_layout->addLayout(row_of({e.sequence_positions_cue_part_number_material_select_button}));
 
@@ -328,9 +331,9 @@ void script_page_view::build_sequence_function_and_numbering()
     e.sequence_remove_number_button = button("sequence_remove_number_button", QStringLiteral("Remove"), box);
     e.sequence_visualise_button = button("sequence_visualise_button", QStringLiteral("Visualise"), box);
 
-    grid->addLayout(row_of({caption(QStringLiteral("Number"), box), e.sequence_number_textbox, e.sequence_number_err_image,
-                            e.sequence_new_number_button, e.sequence_remove_number_button, e.sequence_apply_button,
-                            e.sequence_visualise_button}),
+    grid->addLayout(row_of({caption(QStringLiteral("Number"), box), e.sequence_number_textbox,
+                            e.sequence_number_err_image, e.sequence_new_number_button, e.sequence_remove_number_button,
+                            e.sequence_apply_button, e.sequence_visualise_button}),
                     0, 0, 1, 2);
     grid->addWidget(caption(QStringLiteral("Hint"), box), 1, 0);
     grid->addWidget(e.sequence_hint_textbox, 1, 1);

@@ -19,7 +19,8 @@ script_tile_view::script_tile_view(QWidget* parent) : QListView(parent)
 void script_tile_view::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QListView::selectionChanged(selected, deselected);
-    if (selection_changed_handler) {
+    // A new model with nothing selected changes no selection.
+    if (selection_changed_handler && !(selected.isEmpty() && deselected.isEmpty())) {
         selection_changed_handler(selected_rows_of(*this));
     }
 }
