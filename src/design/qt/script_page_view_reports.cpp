@@ -30,6 +30,8 @@ void script_page_view::build_wiring_and_reports()
     QTabWidget* reports = e.wiring_and_reports_pivot;
     auto* tab = new QWidget(e.script_pivot);
     auto* tab_layout = new QVBoxLayout(tab);
+    tab_layout->setContentsMargins(0, 4, 0, 4);
+    reports->setDocumentMode(true);
     tab_layout->addWidget(reports, 1);
 
     // A report tab: its grid over a row of its controls.
@@ -60,7 +62,7 @@ void script_page_view::build_wiring_and_reports()
         row_of({e.position_labels_button, caption(QStringLiteral("Labels per position"), positions.page),
                 e.position_labels_quantity_per_text_block, e.position_labels_quantity_per_err_image}));
 
-    const report_tab material_positions = report("material_position_data_grid", QStringLiteral("Material positions"));
+    const report_tab material_positions = report("material_position_data_grid", QStringLiteral("Materials"));
     e.material_position_data_grid = material_positions.grid;
     e.material_position_report_button =
         button("material_position_report_button", QStringLiteral("Print report"), material_positions.page);
@@ -96,7 +98,7 @@ void script_page_view::build_wiring_and_reports()
         row_of({e.pick_list_report_button, caption(QStringLiteral("Total material price"), pick_list.page),
                 e.pick_list_total_material_price_text_block}));
 
-    const report_tab obsolete = report("obsolete_wiring_connections_data_grid", QStringLiteral("Obsolete wiring"));
+    const report_tab obsolete = report("obsolete_wiring_connections_data_grid", QStringLiteral("Obsolete"));
     e.obsolete_wiring_connections_data_grid = obsolete.grid;
     e.obsolete_wiring_report_button =
         button("obsolete_wiring_report_button", QStringLiteral("Print report"), obsolete.page);
