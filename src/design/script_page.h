@@ -337,6 +337,23 @@ public:
     item_types get_unselectable_types(PlacementSurface::placement_surface& s) override;
     item_types auto_position_ignore_types(PlacementSurface::placement_surface& s) override;
 
+    // Wiring and printing (script_page_wiring.cpp, script_page_printing.cpp,
+    // script_page_print_callbacks.cpp).
+    // Restores the plan of a loaded script; saved connections that cannot be placed go to the
+    // obsolete connections, with one warning, and the script counts as changed.
+    cue_wirer::restore_result wiring_restore(std::span<const DataModels::script_wiring_connection> saved,
+                                             bool using_descriptive_angles);
+    // The show description printed on reports and some labels: title, location, client, date.
+    void print_description_set();
+    const std::string& print_description() const { return print_description_; }
+    // The site plan's merge values of the last site-plan print, or none.
+    std::shared_ptr<const DataModels::merge_document_data> print_document_merge() const;
+    // The site plan's items for the commands that add to them.
+    std::vector<std::shared_ptr<PlacementSurface::placement_item>>& site_plan_items_to_edit()
+    {
+        return site_plan_placement_items_;
+    }
+
     // Sequences and positions (script_page_sequences.cpp, script_page_positions.cpp).
     // Reads the sequence editor: the first failing field shows its mark and gives none; otherwise
     // the sequence with what placing it would add (nothing of the script changes here).
@@ -398,23 +415,6 @@ public:
     static DataModels::colour new_position_colour();
     double new_position_marker_width() const;
     double new_position_marker_height() const;
-
-    // Wiring and printing (script_page_wiring.cpp, script_page_printing.cpp,
-    // script_page_print_callbacks.cpp).
-    // Restores the plan of a loaded script; saved connections that cannot be placed go to the
-    // obsolete connections, with one warning, and the script counts as changed.
-    cue_wirer::restore_result wiring_restore(std::span<const DataModels::script_wiring_connection> saved,
-                                             bool using_descriptive_angles);
-    // The show description printed on reports and some labels: title, location, client, date.
-    void print_description_set();
-    const std::string& print_description() const { return print_description_; }
-    // The site plan's merge values of the last site-plan print, or none.
-    std::shared_ptr<const DataModels::merge_document_data> print_document_merge() const;
-    // The site plan's items for the commands that add to them.
-    std::vector<std::shared_ptr<PlacementSurface::placement_item>>& site_plan_items_to_edit()
-    {
-        return site_plan_placement_items_;
-    }
 
 private:
     // Construction steps (script_page.cpp).
@@ -551,6 +551,27 @@ private:
     grid_sort materials_sort_;
     grid_sort cues_sort_;
 
+    // Wiring and printing (script_page_wiring.cpp, script_page_printing.cpp,
+    // script_page_print_callbacks.cpp).
+    completion<void> wire_up_cues();
+    completion<void> reset_wiring_confirmed();
+    completion<void> print_report(print_helper_print_ids print_id);
+    completion<void> print_labels(const script_page_label_command& command);
+    completion<void> print_site_plan();
+    std::shared_ptr<DataModels::merge_document_data> site_plan_merge_data() const;
+    collection_view_base* report_view(print_helper_print_ids print_id);
+    // The rows a label job prints: the grid's selection, in the order the grid shows its rows.
+    template <class Row>
+    std::vector<std::shared_ptr<Row>> selected_rows_of(std::string_view grid, const collection_view<Row>& shown) const;
+    void start_report_pagination(print_helper_print_ids print_id);
+    void print_job_completed(const print_helper* helper, print_helper_print_ids print_id, print_task_completion completion);
+    script_page_print_job& print_job();
+    void wire_up_failed(std::string message);
+
+    std::shared_ptr<script_page_print_job> print_job_;
+    // Never written after construction, so a completion on another thread may copy it.
+    const std::weak_ptr<bool> alive_for_completions_ = alive_;
+
     // Sequences and positions (script_page_sequences.cpp, script_page_positions.cpp).
     // Sets the igniter radio buttons and the script's firing pulse from the pulse box; a box
     // that holds no pulse above 0 shows firing_pulse_err_image and keeps the last pulse.
@@ -593,27 +614,6 @@ private:
     double pick_list_total_material_price_ = 0.0;
     // The position the grid selected since the last click on it, or none.
     std::shared_ptr<DataModels::position> script_positions_just_selected_;
-
-    // Wiring and printing (script_page_wiring.cpp, script_page_printing.cpp,
-    // script_page_print_callbacks.cpp).
-    completion<void> wire_up_cues();
-    completion<void> reset_wiring_confirmed();
-    completion<void> print_report(print_helper_print_ids print_id);
-    completion<void> print_labels(const script_page_label_command& command);
-    completion<void> print_site_plan();
-    std::shared_ptr<DataModels::merge_document_data> site_plan_merge_data() const;
-    collection_view_base* report_view(print_helper_print_ids print_id);
-    // The rows a label job prints: the grid's selection, in the order the grid shows its rows.
-    template <class Row>
-    std::vector<std::shared_ptr<Row>> selected_rows_of(std::string_view grid, const collection_view<Row>& shown) const;
-    void start_report_pagination(print_helper_print_ids print_id);
-    void print_job_completed(const print_helper* helper, print_helper_print_ids print_id, print_task_completion completion);
-    script_page_print_job& print_job();
-    void wire_up_failed(std::string message);
-
-    std::shared_ptr<script_page_print_job> print_job_;
-    // Never written after construction, so a completion on another thread may copy it.
-    const std::weak_ptr<bool> alive_for_completions_ = alive_;
 };
 
 }  // namespace Skorvan

@@ -808,3 +808,42 @@ TEST(script_page_sequences_test, the_igniter_radios_do_nothing_before_the_page_l
 
 }  // namespace
 }  // namespace Skorvan
+
+namespace Skorvan {
+namespace {
+
+TEST(script_page_sequences_test, a_destroyed_page_places_removes_and_reads_nothing)
+{
+    testing::sequence_editor_fixture f;
+    f.page.sequence_positions_list().add(f.script_position("A"));
+    f.page.sequence_materials_list().add(f.database_material("m1"));
+    const auto kept = f.apply_loop("1");
+    ASSERT_NE(kept, nullptr);
+    f.type_cue("2", "B", "PN2");
+    const std::size_t materials = f.bench.material.material_items.size();
+    f.page.destroy();
+    const int calls = f.view.calls;
+
+    f.page.sequence_apply_pressed();
+    f.page.sequence_remove_number_pressed();
+    f.page.sequence_new_number_pressed();
+    f.page.firing_pulse_textbox_changed();
+    f.page.igniter_used_radio_checked("talon");
+    f.page.cues_data_grid_selection_changed({0});
+    f.page.sequence_positions_function_checked("sequence_positions_function_cue");
+    EXPECT_FALSE(f.page.sequence_validate().has_value());
+    EXPECT_EQ(f.page.position_create("C", "", 0, 0.0, script_page::new_position_colour(), 1.0, 1.0, true)->position_name(), "C");
+    EXPECT_EQ(f.page.position_remove(kept->positions()[0]), std::nullopt);
+    PlacementSurface::clipboard_sequence record;
+    record.s = kept;
+    EXPECT_FALSE(f.page.sequence_copy(record, 0.0));
+
+    EXPECT_EQ(f.view.calls, calls) << "the view is never called again";
+    EXPECT_TRUE(f.page.sequences_list().empty());
+    EXPECT_TRUE(f.page.positions_list().empty());
+    EXPECT_EQ(f.bench.material.material_items.size(), materials);
+    EXPECT_DOUBLE_EQ(f.page.firing_pulse()->time(), 0.05);
+}
+
+}  // namespace
+}  // namespace Skorvan

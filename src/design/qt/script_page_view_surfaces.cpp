@@ -150,6 +150,7 @@ void script_page_view::build_timeline()
     }
     e.firing_pulse_textbox = text_box("firing_pulse_textbox", bar);
     e.firing_pulse_textbox->setFixedWidth(pulse_box_width);
+    e.firing_pulse_err_image = error_image("firing_pulse_err_image", bar);
 
     // The configure button's flyout holds the show audio.
     auto* menu = new QMenu(e.script_configure_button);
@@ -185,7 +186,7 @@ void script_page_view::build_timeline()
                               caption(QStringLiteral("Audio cue-in"), bar), e.audio_cue_in_text}));
     layout->addLayout(row_of({caption(QStringLiteral("Igniter"), bar), e.igniter_used_ematch_radio_button,
                               e.igniter_used_talon_radio_button, caption(QStringLiteral("Pulse (s)"), bar),
-                              e.firing_pulse_textbox, e.adaptive_firing_checkbox,
+                              e.firing_pulse_textbox, e.firing_pulse_err_image, e.adaptive_firing_checkbox,
                               caption(QStringLiteral("Firing file id"), bar), e.ff_id_text_block}));
     layout->addWidget(e.coverage_grid);
     layout->addWidget(e.timeline_placement_grid, 1);
