@@ -283,6 +283,7 @@ public:
     const std::vector<std::shared_ptr<DataModels::sequence>>& sequences_list() const { return sequences_list_; }
     const print_helper* print_help() const { return print_help_.get(); }
     bool picking_update_pending() const { return picking_update_timer_->is_running(); }
+    double pick_list_total_material_price() const { return pick_list_total_material_price_; }
 
     PlacementSurface::surface_canvas& timeline_placement_canvas() { return timeline_placement_canvas_; }
     PlacementSurface::surface_canvas& site_plan_canvas() { return site_plan_canvas_; }
@@ -654,6 +655,24 @@ private:
     std::uint64_t audio_load_generation_ = 0;
     PlacementSurface::visibility timeline_sequences_visibility_ = PlacementSurface::visibility::visible;
     PlacementSurface::visibility timeline_cues_visibility_ = PlacementSurface::visibility::collapsed;
+
+    // Pickers, pick lists and the position form (script_page_picking.cpp,
+    // script_page_position_form.cpp).
+    struct generated_guid {
+        std::string part_number;
+        std::string guid;
+    };
+    void sequence_positions_cue_part_number_selection_made();
+    // The grid's selected position, or none.
+    std::shared_ptr<DataModels::position> script_positions_grid_selected() const;
+    // Adopts the sequences' position of that name, or makes one, with a marker on the site plan.
+    bool script_position_add_new(const std::string& name, const std::string& wiring_group, double height,
+                                 std::uint32_t mask);
+    // The part number a hand-typed material's guid was made for, while it stays in the box.
+    std::optional<generated_guid> part_number_generated_guid_;
+    double pick_list_total_material_price_ = 0.0;
+    // The position the grid selected since the last click on it, or none.
+    std::shared_ptr<DataModels::position> script_positions_just_selected_;
 };
 
 }  // namespace Skorvan
