@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 
 namespace Skorvan {
@@ -39,26 +40,23 @@ schedule_show_index::show_cue_at facts_of(const fire_file_cue_content& content, 
             content.cue_time + content.material_duration};
 }
 
-// A show's cues and their contents lie apart on the heap, and reading them one after another
-// waited on memory for most of the index's time: each cue is asked for well ahead, and its content
-// once the cue has come in.
-constexpr std::size_t cue_prefetch_distance = 16;
+// An address and cue as one number that sorts as the pair does.
+std::uint64_t pair_key(std::uint16_t firing_address, std::int32_t cue)
+{
+    return (std::uint64_t{firing_address} << 32) | (static_cast<std::uint32_t>(cue) ^ 0x80000000U);
+}
+
+// A show's contents lie apart on the heap, and reading them one after another waited on memory
+// for most of the index's time: each is asked for ahead of its reading.
 constexpr std::size_t content_prefetch_distance = 8;
 
-void prefetch_ahead(std::span<const std::shared_ptr<fire_file_cue>> show, std::size_t at)
+void prefetch_content(const fire_file_cue_content& content)
 {
-    if (at + cue_prefetch_distance < show.size()) {
-        __builtin_prefetch(show[at + cue_prefetch_distance].get());
-    }
-    if (at + content_prefetch_distance < show.size()) {
-        if (const auto* content = changes_of(show[at + content_prefetch_distance])) {
-            // The lines of what facts_of reads: the times, the groups, and the address and cue,
-            // which close the object.
-            __builtin_prefetch(&content->cue_time);
-            __builtin_prefetch(&content->material_duration);
-            __builtin_prefetch(reinterpret_cast<const char*>(content + 1) - 1);
-        }
-    }
+    // The lines of what facts_of reads: the times, the groups, and the address and cue, which
+    // close the object.
+    __builtin_prefetch(&content.cue_time);
+    __builtin_prefetch(&content.material_duration);
+    __builtin_prefetch(reinterpret_cast<const char*>(&content + 1) - 1);
 }
 
 }  // namespace
@@ -77,43 +75,85 @@ void schedule_show_index::index_show()
     if (fire_file_ && fire_file_->cues()) {
         show = fire_file_->cues()->items();
     }
-    // Each content is read once, in show order.
-    std::vector<std::uint16_t> addresses;
-    std::vector<show_cue_at> facts;
-    addresses.reserve(show.size());
-    facts.reserve(show.size());
-    for (std::size_t at = 0; at < show.size(); ++at) {
-        prefetch_ahead(show, at);
-        if (const auto* content = changes_of(show[at])) {
-            addresses.push_back(content->firing_address());
-            facts.push_back(facts_of(*content, fire_file_->firing_pulse));
+    // The contents are found first and read after, each in a short loop of its own, so many of
+    // the show's scattered objects are on their way at once; each content is read once, in show
+    // order.
+    std::vector<const fire_file_cue_content*> contents;
+    contents.reserve(show.size());
+    for (const auto& cue : show) {
+        if (const auto* content = changes_of(cue)) {
+            contents.push_back(content);
         }
     }
-    // Then sorted by address, a byte at a time: each pass is a stable counting sort, so each
-    // address keeps the show's order, and the whole is linear.
+    std::vector<std::uint16_t> addresses;
+    std::vector<show_cue_at> facts;
+    addresses.reserve(contents.size());
+    facts.reserve(contents.size());
+    for (std::size_t at = 0; at < contents.size(); ++at) {
+        if (at + content_prefetch_distance < contents.size()) {
+            prefetch_content(*contents[at + content_prefetch_distance]);
+        }
+        addresses.push_back(contents[at]->firing_address());
+        facts.push_back(facts_of(*contents[at], fire_file_->firing_pulse));
+    }
+    // Then sorted by address and cue with stable counting sorts, least significant first, so each
+    // pair keeps the show's order and the whole is linear: by the cue's place among a unit's
+    // cues (those below and above them each in one place of their own), then by address a byte
+    // at a time.
+    const auto cue_place = [](std::int32_t cue) -> std::uint32_t {
+        return cue < 0 ? 0 : cue < wire_cue_count ? static_cast<std::uint32_t>(cue) + 1 : wire_cue_count + 1;
+    };
     std::vector<std::uint32_t> order(addresses.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) {
         order[i] = i;
     }
     std::vector<std::uint32_t> sorted(order.size());
-    for (const int shift : {0, 8}) {
+    const auto counting_pass = [&](std::size_t places, const auto& place_of) {
         std::array<std::uint32_t, 257> starts{};
-        for (const auto address : addresses) {
-            ++starts[std::size_t{(address >> shift) & 0xFFU} + 1];
+        for (const auto i : order) {
+            ++starts[place_of(i) + 1];
         }
-        for (std::size_t b = 1; b < starts.size(); ++b) {
+        for (std::size_t b = 1; b <= places; ++b) {
             starts[b] += starts[b - 1];
         }
         for (const auto i : order) {
-            sorted[starts[(addresses[i] >> shift) & 0xFFU]++] = i;
+            sorted[starts[place_of(i)]++] = i;
         }
         order.swap(sorted);
-    }
-    addresses_.reserve(order.size());
+    };
+    counting_pass(wire_cue_count + 2, [&](std::uint32_t i) { return cue_place(facts[i].cue); });
+    counting_pass(256, [&](std::uint32_t i) { return std::uint32_t{addresses[i]} & 0xFFU; });
+    counting_pass(256, [&](std::uint32_t i) { return std::uint32_t{addresses[i]} >> 8; });
+    keys_.reserve(order.size());
     cues_.reserve(order.size());
     for (const auto i : order) {
-        addresses_.push_back(addresses[i]);
+        keys_.push_back(pair_key(addresses[i], facts[i].cue));
         cues_.push_back(facts[i]);
+    }
+    // Cues below 0 or past a unit's last share a place; where an address has several of them
+    // out of order, its cues are sorted once more (stable, so each pair keeps the show's order).
+    for (std::size_t first = 0; first < keys_.size();) {
+        const std::uint64_t address_end = (keys_[first] | 0xFFFFFFFFULL) + 1;
+        std::size_t end = first;
+        while (end < keys_.size() && keys_[end] < address_end) {
+            ++end;
+        }
+        if (!std::is_sorted(keys_.begin() + static_cast<std::ptrdiff_t>(first), keys_.begin() + static_cast<std::ptrdiff_t>(end))) {
+            std::vector<std::size_t> group(end - first);
+            for (std::size_t k = 0; k < group.size(); ++k) {
+                group[k] = first + k;
+            }
+            std::ranges::stable_sort(group, {}, [&](std::size_t k) { return keys_[k]; });
+            std::vector<std::uint64_t> keys;
+            std::vector<show_cue_at> cues;
+            for (const auto k : group) {
+                keys.push_back(keys_[k]);
+                cues.push_back(cues_[k]);
+            }
+            std::ranges::copy(keys, keys_.begin() + static_cast<std::ptrdiff_t>(first));
+            std::ranges::copy(cues, cues_.begin() + static_cast<std::ptrdiff_t>(first));
+        }
+        first = end;
     }
 }
 
@@ -146,10 +186,25 @@ void schedule_show_index::index_remaps(std::span<const std::shared_ptr<cue_remap
     remaps_.assign(by_pair.begin(), by_pair.end());
 }
 
+std::span<const schedule_show_index::show_cue_at> schedule_show_index::cues_between(std::uint64_t first_key,
+                                                                                   std::uint64_t end_key) const
+{
+    const auto begin = std::lower_bound(keys_.begin(), keys_.end(), first_key);
+    const auto end = std::lower_bound(begin, keys_.end(), end_key);
+    return std::span(cues_).subspan(static_cast<std::size_t>(begin - keys_.begin()), static_cast<std::size_t>(end - begin));
+}
+
 std::span<const schedule_show_index::show_cue_at> schedule_show_index::cues_at(std::uint16_t firing_address) const
 {
-    const auto [begin, end] = std::equal_range(addresses_.begin(), addresses_.end(), firing_address);
-    return std::span(cues_).subspan(static_cast<std::size_t>(begin - addresses_.begin()), static_cast<std::size_t>(end - begin));
+    return cues_between(pair_key(firing_address, std::numeric_limits<std::int32_t>::min()),
+                        pair_key(firing_address, std::numeric_limits<std::int32_t>::max()) + 1);
+}
+
+std::span<const schedule_show_index::show_cue_at> schedule_show_index::cues_at(std::uint16_t firing_address,
+                                                                               std::int32_t cue) const
+{
+    const std::uint64_t key = pair_key(firing_address, cue);
+    return cues_between(key, key + 1);
 }
 
 const schedule_show_index::remap_facts& schedule_show_index::remaps_at(std::uint16_t firing_address,

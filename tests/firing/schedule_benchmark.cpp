@@ -71,6 +71,24 @@ void every_unit_schedule(benchmark::State& state)
 }
 BENCHMARK(every_unit_schedule)->Arg(4096)->Arg(32768)->Unit(benchmark::kMillisecond);
 
+// The other floor: what any build must read of the show, each cue's changes content through its
+// shared pointers, a value per cue summed and nothing kept.
+void reading_the_show_cues(benchmark::State& state)
+{
+    const auto show = spread_show(static_cast<int>(state.range(0)));
+    const auto cues = show->cues()->items();
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (const auto& cue : cues) {
+            const auto& content = cue->changes();
+            sum += content->cue_time + content->material_duration + content->firing_address() + content->cue();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(reading_the_show_cues)->Arg(4096)->Arg(32768)->Unit(benchmark::kMillisecond);
+
 // The floor: the entries alone, encoded into one buffer.
 void encoding_the_entries(benchmark::State& state)
 {
