@@ -77,7 +77,8 @@ void schedule_show_index::index_show()
     }
     // The contents are found first and read after, each in a short loop of its own, so many of
     // the show's scattered objects are on their way at once; each content is read once, in show
-    // order.
+    // order. The index is built in its own two lists, sorted in place after: a large show's index
+    // is megabytes, and fresh pages cost more than the sorting.
     std::vector<const fire_file_cue_content*> contents;
     contents.reserve(show.size());
     for (const auto& cue : show) {
@@ -85,25 +86,29 @@ void schedule_show_index::index_show()
             contents.push_back(content);
         }
     }
-    std::vector<std::uint16_t> addresses;
-    std::vector<show_cue_at> facts;
-    addresses.reserve(contents.size());
-    facts.reserve(contents.size());
+    keys_.reserve(contents.size());
+    cues_.reserve(contents.size());
     for (std::size_t at = 0; at < contents.size(); ++at) {
         if (at + content_prefetch_distance < contents.size()) {
             prefetch_content(*contents[at + content_prefetch_distance]);
         }
-        addresses.push_back(contents[at]->firing_address());
-        facts.push_back(facts_of(*contents[at], fire_file_->firing_pulse));
+        keys_.push_back(pair_key(contents[at]->firing_address(), contents[at]->cue()));
+        cues_.push_back(facts_of(*contents[at], fire_file_->firing_pulse));
     }
-    // Then sorted by address and cue with stable counting sorts, least significant first, so each
-    // pair keeps the show's order and the whole is linear: by the cue's place among a unit's
-    // cues (those below and above them each in one place of their own), then by address a byte
-    // at a time.
-    const auto cue_place = [](std::int32_t cue) -> std::uint32_t {
+    sort_by_pair();
+}
+
+void schedule_show_index::sort_by_pair()
+{
+    // Stable counting sorts, least significant first, so each pair keeps the show's order and the
+    // whole is linear: by the cue's place among a unit's cues (those below and above them each in
+    // one place of their own), then by address a byte at a time.
+    const auto cue_place = [this](std::uint32_t i) -> std::uint32_t {
+        const std::int32_t cue = cues_[i].cue;
         return cue < 0 ? 0 : cue < wire_cue_count ? static_cast<std::uint32_t>(cue) + 1 : wire_cue_count + 1;
     };
-    std::vector<std::uint32_t> order(addresses.size());
+    const auto address_of = [this](std::uint32_t i) { return static_cast<std::uint32_t>(keys_[i] >> 32); };
+    std::vector<std::uint32_t> order(keys_.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) {
         order[i] = i;
     }
@@ -121,14 +126,29 @@ void schedule_show_index::index_show()
         }
         order.swap(sorted);
     };
-    counting_pass(wire_cue_count + 2, [&](std::uint32_t i) { return cue_place(facts[i].cue); });
-    counting_pass(256, [&](std::uint32_t i) { return std::uint32_t{addresses[i]} & 0xFFU; });
-    counting_pass(256, [&](std::uint32_t i) { return std::uint32_t{addresses[i]} >> 8; });
-    keys_.reserve(order.size());
-    cues_.reserve(order.size());
-    for (const auto i : order) {
-        keys_.push_back(pair_key(addresses[i], facts[i].cue));
-        cues_.push_back(facts[i]);
+    counting_pass(wire_cue_count + 2, cue_place);
+    counting_pass(256, [&](std::uint32_t i) { return address_of(i) & 0xFFU; });
+    counting_pass(256, [&](std::uint32_t i) { return address_of(i) >> 8; });
+    // The k-th in order moves to place k, cycle by cycle; a place done points at itself.
+    for (std::uint32_t k = 0; k < order.size(); ++k) {
+        if (order[k] == k) {
+            continue;
+        }
+        const std::uint64_t key = keys_[k];
+        const show_cue_at cue = cues_[k];
+        std::uint32_t at = k;
+        for (;;) {
+            const std::uint32_t from = order[at];
+            order[at] = at;
+            if (from == k) {
+                keys_[at] = key;
+                cues_[at] = cue;
+                break;
+            }
+            keys_[at] = keys_[from];
+            cues_[at] = cues_[from];
+            at = from;
+        }
     }
     // Cues below 0 or past a unit's last share a place; where an address has several of them
     // out of order, its cues are sorted once more (stable, so each pair keeps the show's order).
@@ -138,20 +158,18 @@ void schedule_show_index::index_show()
         while (end < keys_.size() && keys_[end] < address_end) {
             ++end;
         }
-        if (!std::is_sorted(keys_.begin() + static_cast<std::ptrdiff_t>(first), keys_.begin() + static_cast<std::ptrdiff_t>(end))) {
-            std::vector<std::size_t> group(end - first);
-            for (std::size_t k = 0; k < group.size(); ++k) {
-                group[k] = first + k;
+        const auto begin_at = keys_.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto end_at = keys_.begin() + static_cast<std::ptrdiff_t>(end);
+        if (!std::is_sorted(begin_at, end_at)) {
+            std::vector<std::pair<std::uint64_t, show_cue_at>> group;
+            for (std::size_t k = first; k < end; ++k) {
+                group.emplace_back(keys_[k], cues_[k]);
             }
-            std::ranges::stable_sort(group, {}, [&](std::size_t k) { return keys_[k]; });
-            std::vector<std::uint64_t> keys;
-            std::vector<show_cue_at> cues;
-            for (const auto k : group) {
-                keys.push_back(keys_[k]);
-                cues.push_back(cues_[k]);
+            std::ranges::stable_sort(group, {}, [](const auto& entry) { return entry.first; });
+            for (std::size_t k = first; k < end; ++k) {
+                keys_[k] = group[k - first].first;
+                cues_[k] = group[k - first].second;
             }
-            std::ranges::copy(keys, keys_.begin() + static_cast<std::ptrdiff_t>(first));
-            std::ranges::copy(cues, cues_.begin() + static_cast<std::ptrdiff_t>(first));
         }
         first = end;
     }

@@ -61,6 +61,7 @@ private:
     using remap_key = std::pair<std::uint16_t, std::int32_t>;
 
     void index_show();
+    void sort_by_pair();
     void index_remaps(std::span<const std::shared_ptr<DataModels::cue_remap_entry>> remaps);
     std::span<const show_cue_at> cues_between(std::uint64_t first_key, std::uint64_t end_key) const;
 

@@ -1,5 +1,5 @@
 // Every unit's schedule as arming builds it (256 units, 64 remaps) at 4,096 and 32,768 show cues,
-// beside its floor: encoding the same number of schedule entries and nothing else.
+// beside its floors: encoding the same number of schedule entries, and reading each show cue.
 #include "firing/comms_cuefire_sched_entry.h"
 #include "firing/firing_unit_schedule.h"
 #include "firing/schedule_show_index.h"
