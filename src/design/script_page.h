@@ -26,6 +26,7 @@
 #include "design/collection_view.h"
 #include "design/cue_wirer.h"
 #include "design/script_events.h"
+#include "design/script_page_controller.h"
 #include "design/script_page_services.h"
 #include "design/script_page_view_interface.h"
 #include "firing/computer_fire_timer.h"
@@ -67,6 +68,7 @@
 namespace Skorvan {
 
 class script_page final : public ui_interface,
+                          public script_page_controller,
                           public print_helper_interface,
                           public PlacementSurface::placememt_surface_interface {
 public:
@@ -104,16 +106,128 @@ public:
     void becomes_inactive() override;
     void destroy() override;
 
-    // Handlers of the page's controls.
-    void page_is_loaded();
+    // Handlers of the page's controls built with the page (script_page_lifecycle.cpp).
+    void page_is_loaded() override;
     // The title box's text changed; a title fit for a file name becomes the page's title.
-    void script_title_text_block_changed(const std::string& text);
+    void script_title_text_block_changed(const std::string& text) override;
     // The user edited a field of the script's header (title, client, location, date, time,
     // adaptive firing): the script has unsaved changes. The page's own writes do not come here.
-    void script_header_edited(std::string_view element);
-    completion<void> close_script_pressed();
-    void site_plan_grid_size_changed(double width, double height);
-    void timeline_placement_grid_size_changed(double width, double height);
+    void script_header_edited(std::string_view element) override;
+    completion<void> close_script_pressed() override;
+    void site_plan_grid_size_changed(double width, double height) override;
+    void timeline_placement_grid_size_changed(double width, double height) override;
+
+    // script_page_controller. Handlers still to be built log that they are not built yet
+    // (script_page_pending_handlers.cpp).
+    // Page.
+    bool page_key_down(page_key_event key) override;
+    // Wiring and reports.
+    void firing_units_grid_sorting(std::string_view column_tag) override;
+    void firing_units_report_button_pressed() override;
+    void firing_unit_labels_button_pressed() override;
+    void positions_data_grid_sorting(std::string_view column_tag) override;
+    void position_labels_button_pressed() override;
+    void material_position_grid_sorting(std::string_view column_tag) override;
+    void material_position_report_button_pressed() override;
+    void material_position_labels_button_pressed() override;
+    void mortar_pick_list_grid_sorting(std::string_view column_tag) override;
+    void mortar_pick_list_report_button_pressed() override;
+    void mortar_descriptive_angles_check_change(bool checked) override;
+    void classification_weights_report_button_pressed() override;
+    void classification_weights_grid_sorting(std::string_view column_tag) override;
+    void pick_list_grid_sorting(std::string_view column_tag) override;
+    void pick_list_report_button_pressed() override;
+    void obsolete_wiring_connections_grid_sorting(std::string_view column_tag) override;
+    void obsolete_wiring_report_button_pressed() override;
+    void wiring_connections_grid_sorting(std::string_view column_tag) override;
+    void wiring_report_button_pressed() override;
+    void wiring_labels_button_pressed() override;
+    void descriptive_angles_check_change(bool checked) override;
+    void wire_up_cues_button_pressed() override;
+    void reset_wiring_button_pressed() override;
+    void save_firing_file_button_pressed() override;
+    void print_cues_list_button_pressed() override;
+    void save_timecode_file_button_pressed() override;
+    // Site plan.
+    void site_plan_properties_pressed() override;
+    void site_plan_edit_item_pressed() override;
+    void site_plan_print_pressed() override;
+    void site_plan_trajectory_show_pressed() override;
+    void site_plan_trajectory_remove_pressed() override;
+    void site_plan_add_text_pressed() override;
+    void site_plan_add_rectangle_pressed() override;
+    void site_plan_add_ellipse_pressed() override;
+    void site_plan_add_line_pressed() override;
+    void site_plan_add_image_pressed() override;
+    void site_plan_delete_item_pressed() override;
+    void site_plan_copy_item_pressed() override;
+    void site_plan_paste_item_pressed() override;
+    void site_plan_z_bottom_pressed() override;
+    void site_plan_z_top_pressed() override;
+    void site_plan_z_down_pressed() override;
+    void site_plan_z_up_pressed() override;
+    // Timeline, audio and firing options.
+    void timeline_view_all_pressed() override;
+    void timeline_zoom_marker_pressed() override;
+    void timeline_zoom_cursor_pressed() override;
+    void timeline_scroll_left_button_pressed() override;
+    void timeline_scroll_right_button_pressed() override;
+    void timeline_visible_range_apply_pressed() override;
+    void timeline_view_as_toggle_button_pressed() override;
+    void timeline_audio_interaction_allowed_toggle_button_pressed() override;
+    void timeline_play_button_pressed() override;
+    void timeline_pause_button_pressed() override;
+    void timeline_stop_button_pressed() override;
+    void igniter_used_radio_checked(std::string_view tag) override;
+    void firing_pulse_textbox_changed() override;
+    void audio_file_choose_pressed() override;
+    void audio_file_remove_pressed() override;
+    // Sequence positions and materials.
+    void sequence_position_remove_button_pressed() override;
+    void sequence_position_add_button_pressed() override;
+    void material_remove_button_pressed() override;
+    void materials_data_grid_sorting(std::string_view column_tag) override;
+    void material_filter_text_block_changed(const std::string& text) override;
+    void material_add_button_pressed() override;
+    // Cue material fields. Enter in a suggestion box, and a suggestion chosen anywhere but in the
+    // part-number box, do nothing.
+    void sequence_positions_cue_classification_suggest_box_text_changed(const std::string& text) override;
+    void sequence_positions_cue_classification_suggest_box_query_submitted(const std::string&) override {}
+    void sequence_positions_cue_classification_suggest_box_suggestion_chosen(const std::string&) override {}
+    void sequence_positions_cue_type_suggest_box_text_changed(const std::string& text) override;
+    void sequence_positions_cue_type_suggest_box_query_submitted(const std::string&) override {}
+    void sequence_positions_cue_type_suggest_box_suggestion_chosen(const std::string&) override {}
+    void sequence_positions_cue_part_number_suggest_box_text_changed(const std::string& text) override;
+    void sequence_positions_cue_part_number_suggest_box_query_submitted(const std::string&) override {}
+    void sequence_positions_cue_part_number_suggest_box_suggestion_chosen(const std::string& suggestion) override;
+    void sequence_positions_cue_part_number_suggest_box_key_up(page_key key) override;
+    void sequence_positions_cue_part_number_suggest_box_lost_focus() override;
+    void sequence_positions_cue_part_number_material_select_button_pressed() override;
+    void sequence_positions_cue_position_suggest_box_text_changed(const std::string& text) override;
+    void sequence_positions_cue_position_suggest_box_query_submitted(const std::string&) override {}
+    void sequence_positions_cue_position_suggest_box_suggestion_chosen(const std::string&) override {}
+    // Sequence function and numbering.
+    void sequence_positions_function_checked(std::string_view element) override;
+    void sequence_new_number_pressed() override;
+    void sequence_apply_pressed() override;
+    void sequence_remove_number_pressed() override;
+    void sequence_visualise_pressed() override;
+    // Cues.
+    void cues_data_grid_sorting(std::string_view column_tag) override;
+    void cues_data_grid_selection_changed(const std::vector<std::size_t>& selected_rows) override;
+    // Script positions and safety groups; the wiring-group box's Enter and chosen suggestion do
+    // nothing.
+    void script_positions_grid_view_selection_clicked(std::size_t row) override;
+    void script_positions_grid_view_selection_changed(const std::vector<std::size_t>& selected_rows) override;
+    void script_position_add_change_button_pressed() override;
+    void script_position_remove_button_pressed() override;
+    void script_position_wiring_group_suggest_box_changed(const std::string& text) override;
+    void script_position_wiring_group_suggest_box_query_submitted(const std::string&) override {}
+    void script_position_wiring_group_suggest_box_suggestion_chosen(const std::string&) override {}
+    void safety_group_grid_view_selection_changed(const std::vector<std::size_t>& selected_rows) override;
+    void save_safety_group_pressed() override;
+    // Script header.
+    void save_script_pressed() override;
 
     // Not empty and none of the characters file names may not hold.
     static bool script_title_valid(std::string_view title);
@@ -237,6 +351,9 @@ private:
     void unregister_printing();
     void destroy_surfaces();
     void detach_views();
+
+    // Notes a call of a handler whose work is not built yet.
+    void pending_handler(std::string_view handler) const;
 
     // The view, or none once the page is destroyed.
     script_page_view_interface* view() const { return destroyed_ ? nullptr : view_; }

@@ -2,6 +2,7 @@
 
 #include "materials/material_editor_field.h"
 #include "materials/material_media_element.h"
+#include "platform/grid_sort_direction.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace Skorvan {
-
-enum class grid_sort_direction { none, ascending, descending };
 
 // What the materials page asks of its widgets. Every call writes what the logic decided; none of
 // them reports back into the logic (the view forwards only the user's own acts).

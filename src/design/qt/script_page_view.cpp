@@ -7,6 +7,12 @@
 #include "platform/qt/qt_print_canvas.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QStringListModel>
+#include <QToolButton>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -18,6 +24,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace Skorvan {
@@ -209,9 +216,131 @@ void script_page_view::set_icon_glyphs(std::string_view element, std::string_vie
     }
 }
 
-void script_page_view::set_item_sources(const script_page_item_sources&) { lacks("data grids", "set_item_sources"); }
+void script_page_view::set_enabled(std::string_view element, bool enabled)
+{
+    if (QWidget* target = this->element(element)) {
+        target->setEnabled(enabled);
+    } else {
+        lacks(element, "set_enabled");
+    }
+}
 
-void script_page_view::set_cue_count(std::size_t) { lacks("cue count", "set_cue_count"); }
+void script_page_view::set_tooltip(std::string_view element, std::string text)
+{
+    if (QWidget* target = this->element(element)) {
+        target->setToolTip(QString::fromStdString(text));
+    } else {
+        lacks(element, "set_tooltip");
+    }
+}
+
+std::string script_page_view::text(std::string_view element) const
+{
+    QWidget* target = this->element(element);
+    if (auto* box = qobject_cast<QLineEdit*>(target)) {
+        return box->text().toStdString();
+    }
+    if (auto* label = qobject_cast<QLabel*>(target)) {
+        return label->text().toStdString();
+    }
+    if (auto* date = qobject_cast<QDateEdit*>(target)) {
+        return date->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    }
+    if (auto* time = qobject_cast<QTimeEdit*>(target)) {
+        return time->time().toString(QStringLiteral("HH:mm:ss")).toStdString();
+    }
+    lacks(element, "text");
+    return {};
+}
+
+bool script_page_view::is_checked(std::string_view element) const
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(this->element(element))) {
+        return button->isChecked();
+    }
+    lacks(element, "is_checked");
+    return false;
+}
+
+void script_page_view::set_suggestions(std::string_view element, std::vector<std::string> suggestions)
+{
+    auto* box = qobject_cast<QLineEdit*>(this->element(element));
+    auto* model = box && box->completer() ? qobject_cast<QStringListModel*>(box->completer()->model()) : nullptr;
+    if (model == nullptr) {
+        lacks(element, "set_suggestions");
+        return;
+    }
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(suggestions.size()));
+    for (const auto& suggestion : suggestions) {
+        list.append(QString::fromStdString(suggestion));
+    }
+    model->setStringList(list);
+}
+
+std::vector<std::size_t> script_page_view::selected_rows(std::string_view element) const
+{
+    auto* grid = qobject_cast<QAbstractItemView*>(this->element(element));
+    if (grid == nullptr || grid->selectionModel() == nullptr) {
+        lacks(element, "selected_rows");
+        return {};
+    }
+    std::vector<std::size_t> rows;
+    for (const QModelIndex& index : grid->selectionModel()->selectedRows()) {
+        rows.push_back(static_cast<std::size_t>(index.row()));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void script_page_view::set_selected_rows(std::string_view element, std::vector<std::size_t> rows)
+{
+    auto* grid = qobject_cast<QAbstractItemView*>(this->element(element));
+    if (grid == nullptr || grid->selectionModel() == nullptr || grid->model() == nullptr) {
+        lacks(element, "set_selected_rows");
+        return;
+    }
+    QItemSelection selection;
+    for (const std::size_t row : rows) {
+        const QModelIndex index = grid->model()->index(static_cast<int>(row), 0);
+        selection.select(index, index);
+    }
+    grid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+std::string script_page_view::selected_header(std::string_view pivot) const
+{
+    if (auto* tabs = qobject_cast<QTabWidget*>(this->element(pivot))) {
+        return tabs->tabText(tabs->currentIndex()).toStdString();
+    }
+    lacks(pivot, "selected_header");
+    return {};
+}
+
+bool script_page_view::has_focus(std::string_view element) const
+{
+    QWidget* target = this->element(element);
+    return target != nullptr && target->hasFocus();
+}
+
+void script_page_view::set_focus(std::string_view element)
+{
+    if (QWidget* target = this->element(element)) {
+        target->setFocus(Qt::OtherFocusReason);
+    } else {
+        lacks(element, "set_focus");
+    }
+}
+
+void script_page_view::open_flyout(std::string_view element)
+{
+    auto* button = qobject_cast<QToolButton*>(this->element(element));
+    if (button == nullptr || button->menu() == nullptr) {
+        lacks(element, "open_flyout");
+        return;
+    }
+    button->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
 
 print_canvas& script_page_view::printing_canvas() { return *printing_canvas_; }
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QTabWidget;
 
@@ -40,6 +41,18 @@ public:
     void set_visible(std::string_view element, bool visible) override;
     void set_checked(std::string_view element, bool checked) override;
     void set_icon_glyphs(std::string_view element, std::string_view font_family, std::u32string glyphs) override;
+    void set_enabled(std::string_view element, bool enabled) override;
+    void set_tooltip(std::string_view element, std::string text) override;
+    std::string text(std::string_view element) const override;
+    bool is_checked(std::string_view element) const override;
+    void set_suggestions(std::string_view element, std::vector<std::string> suggestions) override;
+    std::vector<std::size_t> selected_rows(std::string_view element) const override;
+    void set_selected_rows(std::string_view element, std::vector<std::size_t> rows) override;
+    void set_sort_indicator(std::string_view element, std::string_view column_tag, grid_sort_direction order) override;
+    std::string selected_header(std::string_view pivot) const override;
+    bool has_focus(std::string_view element) const override;
+    void set_focus(std::string_view element) override;
+    void open_flyout(std::string_view element) override;
     void set_item_sources(const script_page_item_sources& sources) override;
     void set_cue_count(std::size_t count) override;
     print_canvas& printing_canvas() override;
