@@ -40,7 +40,14 @@ constexpr auto digit_pairs = make_digit_pairs();
 
 std::string base64::encode(std::span<const std::uint8_t> bytes)
 {
-    std::string text((bytes.size() + 2) / 3 * 4, '=');
+    std::string text;
+    encode_into(bytes, text);
+    return text;
+}
+
+void base64::encode_into(std::span<const std::uint8_t> bytes, std::string& text)
+{
+    text.assign((bytes.size() + 2) / 3 * 4, '=');
     char* write = text.data();
     const std::uint8_t* read = bytes.data();
     const std::uint8_t* const whole_groups_end = read + bytes.size() / 3 * 3;
@@ -61,7 +68,6 @@ std::string base64::encode(std::span<const std::uint8_t> bytes)
             write[2] = alphabet[(group >> 6) & 0x3F];
         }
     }
-    return text;
 }
 
 std::optional<std::vector<std::uint8_t>> base64::decode(std::string_view text)

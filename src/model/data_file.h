@@ -54,6 +54,8 @@ std::filesystem::path local_folder();
 std::string encode_envelope(const json& record, std::string_view key);
 // The same from the record's JSON text, enciphered where it lies (see json_text_of).
 std::string encode_envelope_text(std::string json_text, std::string_view key);
+// The same into `envelope`, whose room is used again; `json_text` is left enciphered.
+void encode_envelope_into(std::string& json_text, std::string_view key, std::string& envelope);
 
 // The JSON inside an envelope text; a JSON null for an empty text. Throws json_read_error when
 // the text is not Base64, does not decipher to JSON, or is not valid UTF-8.
