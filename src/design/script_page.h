@@ -54,6 +54,8 @@
 #include "platform/ui_timer.h"
 #include "printing/print_helper.h"
 #include "printing/print_helper_interface.h"
+#include "model/merge_data.h"
+#include "model/script_wiring_connection.h"
 
 #include <array>
 #include <chrono>
@@ -61,11 +63,15 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Skorvan {
+
+struct script_page_label_command;
+struct script_page_print_job;
 
 class script_page final : public ui_interface,
                           public script_page_controller,
@@ -326,6 +332,23 @@ public:
     item_types get_unselectable_types(PlacementSurface::placement_surface& s) override;
     item_types auto_position_ignore_types(PlacementSurface::placement_surface& s) override;
 
+    // Wiring and printing (script_page_wiring.cpp, script_page_printing.cpp,
+    // script_page_print_callbacks.cpp).
+    // Restores the plan of a loaded script; saved connections that cannot be placed go to the
+    // obsolete connections, with one warning, and the script counts as changed.
+    cue_wirer::restore_result wiring_restore(std::span<const DataModels::script_wiring_connection> saved,
+                                             bool using_descriptive_angles);
+    // The show description printed on reports and some labels: title, location, client, date.
+    void print_description_set();
+    const std::string& print_description() const { return print_description_; }
+    // The site plan's merge values of the last site-plan print, or none.
+    std::shared_ptr<const DataModels::merge_document_data> print_document_merge() const;
+    // The site plan's items for the commands that add to them.
+    std::vector<std::shared_ptr<PlacementSurface::placement_item>>& site_plan_items_to_edit()
+    {
+        return site_plan_placement_items_;
+    }
+
 private:
     // Construction steps (script_page.cpp).
     void build_views();
@@ -444,6 +467,44 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<ui_timer> timeline_playback_ui_update_timer_;
     std::unique_ptr<ui_timer> picking_update_timer_;
+
+    // Grid sorting (script_page_sorting.cpp): the column each view is sorted by, as its grids
+    // show it. The cues view starts on "cue_time" with no column marked.
+    struct grid_sort {
+        std::string column_tag;
+        grid_sort_direction direction = grid_sort_direction::none;
+    };
+    grid_sort firing_units_sort_;
+    grid_sort positions_sort_;
+    grid_sort material_position_sort_;
+    grid_sort mortar_pick_list_sort_;
+    grid_sort classification_weights_sort_;
+    grid_sort pick_list_sort_;
+    grid_sort obsolete_wiring_connections_sort_;
+    grid_sort wiring_connections_sort_;
+    grid_sort materials_sort_;
+    grid_sort cues_sort_;
+
+    // Wiring and printing (script_page_wiring.cpp, script_page_printing.cpp,
+    // script_page_print_callbacks.cpp).
+    completion<void> wire_up_cues();
+    completion<void> reset_wiring_confirmed();
+    completion<void> print_report(print_helper_print_ids print_id);
+    completion<void> print_labels(const script_page_label_command& command);
+    completion<void> print_site_plan();
+    std::shared_ptr<DataModels::merge_document_data> site_plan_merge_data() const;
+    collection_view_base* report_view(print_helper_print_ids print_id);
+    // The rows a label job prints: the grid's selection, in the order the grid shows its rows.
+    template <class Row>
+    std::vector<std::shared_ptr<Row>> selected_rows_of(std::string_view grid, const collection_view<Row>& shown) const;
+    void start_report_pagination(print_helper_print_ids print_id);
+    void print_job_completed(const print_helper* helper, print_helper_print_ids print_id, print_task_completion completion);
+    script_page_print_job& print_job();
+    void wire_up_failed(std::string message);
+
+    std::shared_ptr<script_page_print_job> print_job_;
+    // Never written after construction, so a completion on another thread may copy it.
+    const std::weak_ptr<bool> alive_for_completions_ = alive_;
 };
 
 }  // namespace Skorvan
