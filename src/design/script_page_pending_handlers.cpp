@@ -279,16 +279,6 @@ void script_page::audio_file_remove_pressed()
 
 // Trajectory zones and the visualiser.
 
-void script_page::site_plan_trajectory_show_pressed()
-{
-    pending_handler("site_plan_trajectory_show_pressed");
-}
-
-void script_page::site_plan_trajectory_remove_pressed()
-{
-    pending_handler("site_plan_trajectory_remove_pressed");
-}
-
 void script_page::sequence_visualise_pressed()
 {
     pending_handler("sequence_visualise_pressed");
