@@ -322,6 +322,10 @@ public:
     completion<void> sequence_visualiser_show(std::shared_ptr<DataModels::sequence> s);
     // The visualiser on screen, or none.
     sequence_visualiser* open_visualiser() const { return open_visualiser_.get(); }
+    // Stand-in until the positions' own commands land: puts a position's marker on the site plan.
+    void site_plan_position_add(double left, double top, double width, double height, bool interaction,
+                                const std::shared_ptr<DataModels::position>& pos, const DataModels::colour& marker_colour,
+                                bool show_position_name);
 
     // print_helper_interface: the pages of the reports and labels.
     void print_helper_completed(print_helper& helper, print_helper_print_ids print_id,

@@ -11,11 +11,14 @@ namespace {
 // A day of flight at the usual step; ballistic data that keeps a shell up longer is nonsense.
 constexpr std::int64_t longest_flight_steps = 8'640'000;
 
-// Halves go to the even neighbour under the default rounding mode.
-double round_whole(double value) { return std::nearbyint(value); }
-double round_tenths(double value) { return std::nearbyint(value * 10.0) / 10.0; }
-
 }  // namespace
+
+// Halves go to the even neighbour under the default rounding mode.
+double round_half_even(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::nearbyint(value * scale) / scale;
+}
 
 double degrees_to_radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
@@ -65,7 +68,8 @@ std::optional<trajectory_result> trajectory_compute_radius(double height, double
             highest_at = t;
         }
     } while (y >= 0.0);
-    return trajectory_result{round_whole(x), round_tenths(highest_at), round_whole(highest), round_tenths(t)};
+    return trajectory_result{round_half_even(x, 0), round_half_even(highest_at, 1), round_half_even(highest, 0),
+                             round_half_even(t, 1)};
 }
 
 double drag_coefficient(double diameter_mm) { return 0.89 - 0.09 * std::log(diameter_mm); }

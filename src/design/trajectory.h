@@ -36,6 +36,10 @@ inline constexpr double variance_largest = 8.0;
 
 double degrees_to_radians(double degrees);
 
+// Rounded at `decimals` places (0 or 1 here), a tie going to the even neighbour: 2.5 -> 2,
+// 0.25 -> 0.2.
+double round_half_even(double value, int decimals);
+
 // Launch at `angle_degrees` from the horizontal (0 left, 90 up), from `height` metres above the
 // ground, with `wind_speed` metres per second blowing along the flight. None when the shell is
 // lifted rather than pulled down (drag upwards at least its weight), which no real shell is; a
