@@ -29,6 +29,8 @@
 #include "design/script_page_controller.h"
 #include "design/script_page_services.h"
 #include "design/script_page_view_interface.h"
+#include "design/position_copy_rules.h"
+#include "design/sequence_form.h"
 #include "design/sequence_visualiser.h"
 #include "design/trajectory_zones.h"
 #include "firing/computer_fire_timer.h"
@@ -48,6 +50,7 @@
 #include "model/trajectory_zone_types.h"
 #include "model/sequence.h"
 #include "placement_surface/clipboard_list.h"
+#include "placement_surface/clipboard_records.h"
 #include "placement_surface/marker_placement_item.h"
 #include "placement_surface/placememt_surface_interface.h"
 #include "placement_surface/placement_surface.h"
@@ -322,10 +325,6 @@ public:
     completion<void> sequence_visualiser_show(std::shared_ptr<DataModels::sequence> s);
     // The visualiser on screen, or none.
     sequence_visualiser* open_visualiser() const { return open_visualiser_.get(); }
-    // Stand-in until the positions' own commands land: puts a position's marker on the site plan.
-    void site_plan_position_add(double left, double top, double width, double height, bool interaction,
-                                const std::shared_ptr<DataModels::position>& pos, const DataModels::colour& marker_colour,
-                                bool show_position_name);
 
     // print_helper_interface: the pages of the reports and labels.
     void print_helper_completed(print_helper& helper, print_helper_print_ids print_id,
@@ -351,6 +350,68 @@ public:
     item_types get_unselectable_types(PlacementSurface::placement_surface& s) override;
     item_types auto_position_ignore_types(PlacementSurface::placement_surface& s) override;
 
+    // Sequences and positions (script_page_sequences.cpp, script_page_positions.cpp).
+    // Reads the sequence editor: the first failing field shows its mark and gives none; otherwise
+    // the sequence with what placing it would add (nothing of the script changes here).
+    std::optional<sequence_form_result> sequence_validate();
+    // Places a validated form's sequence in place of `replaced` (or none) with its timeline item at
+    // `top` (NaN: the surface chooses). Its cues are made first: a sequence that cannot make them
+    // shows sequence_positions_err_image with the reason and changes nothing (false). Otherwise
+    // the form's intents are committed (the new material joins the database, the new position the
+    // script, the form's lists follow) and the script is marked changed. The caller removes
+    // `replaced` afterwards.
+    bool sequence_place(sequence_form_result& result, const std::shared_ptr<DataModels::sequence>& replaced, double top);
+    // What placing commits besides the sequence itself.
+    void sequence_form_commit(const sequence_form_result& result);
+    // Puts a sequence with newly made cues into the script: cue items taken over in order from
+    // `replaced`'s cues, its own item taken over when of the same kind, at `top` (NaN: the surface
+    // chooses) and the cues at `cue_tops` (none: the surface chooses). Throws
+    // sequence_generation_error, before anything changes, when the cues cannot be made.
+    void sequence_add(const std::shared_ptr<DataModels::sequence>& s, const std::shared_ptr<DataModels::sequence>& replaced,
+                      double top, const std::vector<double>* cue_tops);
+    // The first sequence with that number, or none.
+    std::shared_ptr<DataModels::sequence> sequence_find(std::int32_t number) const;
+    // Takes the sequence, its timeline item and its cues out of the script; the wiring stays.
+    void sequence_remove(const std::shared_ptr<DataModels::sequence>& s);
+    // Loads a sequence into the editor's form (its first material and position into the single
+    // cue's fields) and shows its programme's panel.
+    void sequence_editor_fill_from_sequence(const std::shared_ptr<DataModels::sequence>& s);
+    // Shows the panel of the checked programme.
+    void sequence_programme_controls_visibility_set();
+    // A pasted sequence, numbered from sequence_next, starting at `time`; its positions copied
+    // with position_copy. False, with nothing changed, when it cannot make its cues.
+    bool sequence_copy(const PlacementSurface::clipboard_sequence& record, double time);
+    std::int32_t sequence_next() const { return sequence_next_; }
+
+    // A new position with its marker at the site plan's top left corner; the script is changed.
+    std::shared_ptr<DataModels::position> position_create(std::string name, std::string wiring_group,
+                                                          std::uint32_t safety_mask, double height,
+                                                          const DataModels::colour& marker_colour, double marker_width,
+                                                          double marker_height, bool show_name);
+    // Removes a position and its marker, and drops it from the editor's positions. A position a
+    // sequence uses stays: the result is the reason ("Used by sequence N"); none when removed.
+    std::optional<std::string> position_remove(const std::shared_ptr<DataModels::position>& p);
+    // The position that stands for `source` in this script: an existing one of its name (ignoring
+    // case), else a new one in this script's safety groups; none when its name or wiring group
+    // would tangle this script's wiring groups.
+    std::shared_ptr<DataModels::position> position_copy(const std::shared_ptr<DataModels::position>& source,
+                                                        position_group_list_view source_groups,
+                                                        const DataModels::colour& marker_colour, double marker_width,
+                                                        double marker_height, bool show_name);
+    // Appends a position that no list holds yet to the script and gives it its marker.
+    void position_adopt(const std::shared_ptr<DataModels::position>& p, const DataModels::colour& marker_colour,
+                        double marker_width, double marker_height, bool show_name);
+    // The site-plan marker of that very position, or none.
+    std::shared_ptr<PlacementSurface::position_placement_item> position_placement_item_find(
+        const std::shared_ptr<DataModels::position>& p) const;
+    void site_plan_position_add(double left, double top, double width, double height, bool interaction,
+                                const std::shared_ptr<DataModels::position>& p, const DataModels::colour& marker_colour,
+                                bool show_name);
+    // The colour and size a position made by the editor gets on the site plan.
+    static DataModels::colour new_position_colour();
+    double new_position_marker_width() const;
+    double new_position_marker_height() const;
+
 private:
     // Construction steps (script_page.cpp).
     void build_views();
@@ -366,7 +427,6 @@ private:
     void picking_ui_update_tick();
     void timeline_playback_ui_update_tick();
     // Filled in by the Parts that own them; nothing to do yet.
-    void igniter_used_radio_buttons_set() {}
     void timeline_values_update() {}
     void timeline_stop_playing() {}
     void remove_audio_waveform() {}
@@ -469,6 +529,31 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<ui_timer> timeline_playback_ui_update_timer_;
     std::unique_ptr<ui_timer> picking_update_timer_;
+
+    // Sequences and positions (script_page_sequences.cpp, script_page_positions.cpp).
+    // Sets the igniter radio buttons and the script's firing pulse from the pulse box; a box
+    // that holds no pulse above 0 shows firing_pulse_err_image and keeps the last pulse.
+    void igniter_used_radio_buttons_set();
+    // Filled in with the timeline; nothing to redraw yet.
+    void coverage_redraw() {}
+    // Makes the sequence's cues; false, with the reason at sequence_positions_err_image, when it cannot.
+    bool sequence_cues_generate(DataModels::sequence& s);
+    void sequence_place_generated(const sequence_form_result& result, const std::shared_ptr<DataModels::sequence>& replaced,
+                                  double top);
+    void sequence_add_generated(const std::shared_ptr<DataModels::sequence>& s,
+                                const std::shared_ptr<DataModels::sequence>& replaced, double top,
+                                const std::vector<double>* cue_tops);
+    void sequence_add_cues(const std::vector<std::shared_ptr<DataModels::cue>>& cues,
+                           const std::vector<std::shared_ptr<DataModels::cue>>* replaced_cues,
+                           const std::vector<double>* cue_tops);
+    void sequence_add_item(const std::shared_ptr<DataModels::sequence>& s,
+                           const std::shared_ptr<DataModels::sequence>& replaced, double top);
+    void show_error_mark(std::string_view mark, const std::string& tooltip);
+    // Gives a timeline item back to its pool.
+    void timeline_item_return(const std::shared_ptr<PlacementSurface::placement_item>& item);
+    bool page_loaded_ = false;
+    PlacementSurface::visibility timeline_sequences_visibility_ = PlacementSurface::visibility::visible;
+    PlacementSurface::visibility timeline_cues_visibility_ = PlacementSurface::visibility::collapsed;
 
     // Trajectory zones and the sequence visualiser.
     completion<void> site_plan_trajectory_show();

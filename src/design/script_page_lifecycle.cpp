@@ -83,6 +83,7 @@ void script_page::page_is_loaded()
     if (destroyed_) {
         return;
     }
+    page_loaded_ = true;
     clear_errors();
     igniter_used_radio_buttons_set();
     timeline_values_update();

@@ -73,16 +73,6 @@ void script_page::mortar_descriptive_angles_check_change(bool)
     pending_handler("mortar_descriptive_angles_check_change");
 }
 
-void script_page::igniter_used_radio_checked(std::string_view)
-{
-    pending_handler("igniter_used_radio_checked");
-}
-
-void script_page::firing_pulse_textbox_changed()
-{
-    pending_handler("firing_pulse_textbox_changed");
-}
-
 void script_page::sequence_position_remove_button_pressed()
 {
     pending_handler("sequence_position_remove_button_pressed");
@@ -146,31 +136,6 @@ void script_page::sequence_positions_cue_part_number_material_select_button_pres
 void script_page::sequence_positions_cue_position_suggest_box_text_changed(const std::string&)
 {
     pending_handler("sequence_positions_cue_position_suggest_box_text_changed");
-}
-
-void script_page::sequence_positions_function_checked(std::string_view)
-{
-    pending_handler("sequence_positions_function_checked");
-}
-
-void script_page::sequence_new_number_pressed()
-{
-    pending_handler("sequence_new_number_pressed");
-}
-
-void script_page::sequence_apply_pressed()
-{
-    pending_handler("sequence_apply_pressed");
-}
-
-void script_page::sequence_remove_number_pressed()
-{
-    pending_handler("sequence_remove_number_pressed");
-}
-
-void script_page::cues_data_grid_selection_changed(const std::vector<std::size_t>&)
-{
-    pending_handler("cues_data_grid_selection_changed");
 }
 
 void script_page::script_positions_grid_view_selection_clicked(std::size_t)
@@ -274,14 +239,6 @@ void script_page::audio_file_choose_pressed()
 void script_page::audio_file_remove_pressed()
 {
     pending_handler("audio_file_remove_pressed");
-}
-
-
-// Trajectory zones and the visualiser.
-
-void script_page::sequence_visualise_pressed()
-{
-    pending_handler("sequence_visualise_pressed");
 }
 
 

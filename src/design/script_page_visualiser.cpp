@@ -1,10 +1,25 @@
 #include "design/script_page.h"
 
+#include "model/sequence.h"
 #include "platform/logic_dialog_service.h"
+
+#include <string>
 
 #include <utility>
 
 namespace Skorvan {
+
+// The form is validated as apply does, but what it would add (a new material or position) stays
+// uncommitted: a preview changes nothing of the script or the database.
+void script_page::sequence_visualise_pressed()
+{
+    if (destroyed_) {
+        return;
+    }
+    if (auto result = sequence_validate()) {
+        (void)sequence_visualiser_show(std::move(result->s));
+    }
+}
 
 completion<void> script_page::sequence_visualiser_show(std::shared_ptr<DataModels::sequence> s)
 {
@@ -12,7 +27,14 @@ completion<void> script_page::sequence_visualiser_show(std::shared_ptr<DataModel
         co_return;
     }
     const std::weak_ptr<bool> alive = alive_;
-    auto cues = s->visualise_cues();
+    std::vector<std::shared_ptr<DataModels::cue>> cues;
+    try {
+        cues = s->visualise_cues();
+    } catch (const DataModels::sequence_generation_error& error) {
+        dbg_log_.log(std::string("Sequence ") + std::to_string(s->sequence_number()) + ": " + error.what());
+        show_error_mark("sequence_positions_err_image", error.what());
+        co_return;
+    }
     auto shown = std::make_shared<sequence_visualiser>(dbg_log_, std::move(s), std::move(cues),
                                                        services_.pages.dispatcher, services_.monotonic);
     open_visualiser_ = shown;

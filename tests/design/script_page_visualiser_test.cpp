@@ -6,6 +6,7 @@
 #include "model/material_item.h"
 #include "model/position.h"
 #include "model/sequence.h"
+#include "design/sequence_editor_fixture.h"
 #include "support/script_page_bench.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,76 @@ TEST(script_page_visualiser_test, a_page_destroyed_under_a_playing_preview_takes
     EXPECT_EQ(t.bench.ui.running_timers(), 0u);
     EXPECT_EQ(t.page->open_visualiser(), nullptr);
     t.advance(100ms);
+}
+
+// What the visualise button could change and must not.
+struct script_state {
+    std::size_t materials;
+    bool save_needed;
+    std::size_t positions;
+    std::size_t site_plan_items;
+    std::size_t timeline_items;
+    std::vector<std::shared_ptr<DataModels::material_item>> form_materials;
+    std::vector<std::shared_ptr<DataModels::position>> form_positions;
+    std::size_t sequences;
+    std::size_t cues;
+    bool changes_made;
+    std::int32_t sequence_next;
+
+    static script_state of(testing::sequence_editor_fixture& f)
+    {
+        return {f.bench.material.material_items.size(),
+                f.bench.material.save_needed,
+                f.page.positions_list().size(),
+                f.page.site_plan_placement_items().size(),
+                f.page.timeline_placement_surface().all_placement_items().size(),
+                f.page.sequence_materials_list().items(),
+                f.page.sequence_positions_list().items(),
+                f.page.sequences_list().size(),
+                f.page.script_cue_list().size(),
+                f.page.changes_made(),
+                f.page.sequence_next()};
+    }
+    bool operator==(const script_state&) const = default;
+};
+
+TEST(script_page_visualiser_test, the_button_previews_the_validated_form_and_commits_none_of_its_intents)
+{
+    testing::sequence_editor_fixture f;
+    f.type_cue("6", "New spot", "PN7");  // a position and a material neither the script nor the database has
+    const auto before = script_state::of(f);
+    f.page.sequence_visualise_pressed();
+    ASSERT_EQ(f.bench.logic_dialogs.open_count(), 1u);
+    auto* v = dynamic_cast<sequence_visualiser*>(f.bench.logic_dialogs.oldest_open());
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->title(), "Sequence 6 visualiser");
+    ASSERT_EQ(v->cue_lines().size(), 1u);
+    EXPECT_EQ(v->labels().at(0).text, "New spot");
+    EXPECT_EQ(script_state::of(f), before) << "while it is open";
+    f.bench.logic_dialogs.press_open(logic_dialog_result::primary);
+    f.bench.logic_dialogs.press_open(logic_dialog_result::secondary);
+    EXPECT_EQ(script_state::of(f), before) << "and after it closed";
+}
+
+TEST(script_page_visualiser_test, an_invalid_form_is_marked_and_opens_no_dialog)
+{
+    testing::sequence_editor_fixture f;
+    f.type_cue("6", "New spot", "PN7");
+    f.view.texts["sequence_positions_cue_time_textbox"] = "soon";
+    f.page.sequence_visualise_pressed();
+    EXPECT_TRUE(f.bench.logic_dialogs.shown().empty());
+    EXPECT_TRUE(f.any_mark_shown());
+}
+
+TEST(script_page_visualiser_test, a_sequence_that_cannot_make_its_cues_is_marked_as_apply_marks_it)
+{
+    visualiser_page t;
+    auto s = t.sequence();
+    s->positions().clear();
+    (void)t.page->sequence_visualiser_show(s);
+    EXPECT_TRUE(t.bench.logic_dialogs.shown().empty());
+    EXPECT_TRUE(t.bench.view(0).visible("sequence_positions_err_image"));
+    EXPECT_EQ(t.bench.view(0).tooltips["sequence_positions_err_image"], "The sequence has no position to fire from");
 }
 
 }  // namespace
