@@ -99,7 +99,7 @@ TEST_F(script_editing_page_view_test, new_a_typed_title_and_close_make_retitle_a
     auto* page = dynamic_cast<script_page_view*>(shown_script());
     ASSERT_NE(page, nullptr);
     auto& pivot = control<QTabWidget>(*page, "script_pivot");
-    ASSERT_EQ(pivot.count(), 2);
+    ASSERT_GE(pivot.count(), 2);
     EXPECT_EQ(pivot.tabText(0), QStringLiteral("Design"));
     EXPECT_EQ(pivot.tabText(1), QStringLiteral("Site plan"));
 

@@ -25,8 +25,8 @@ made_script_page qt_script_page_factory::make_script_page(script_events& events,
                                               position_safety_group_defaults_, material_, app_settings_,
                                               std::move(file), clipboard_, services_);
     auto* view = new script_page_view(page, dbg_log_);
+    // The page is loaded each time its view is shown.
     page->attach_view(view);
-    page->page_is_loaded();
     return made_script_page{page, view};
 }
 

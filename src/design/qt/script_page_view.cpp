@@ -1,5 +1,7 @@
 #include "design/qt/script_page_view.h"
 
+#include "design/qt/script_data_grid.h"
+#include "design/qt/script_page_hook_up.h"
 #include "placement_surface/qt/placement_surface_widget.h"
 #include "platform/qt/error_image.h"
 #include "platform/qt/exception_boundary.h"
@@ -20,30 +22,57 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace Skorvan {
 
-using PlacementSurface::placement_surface_widget;
-
 namespace {
 
-constexpr int header_box_width = 90;
+// Buttons whose content is two glyphs side by side rather than one glyph with a badge.
+constexpr std::array<std::string_view, 2> glyph_pair_buttons{"save_script", "close_script"};
 
 }  // namespace
 
 script_page_view::script_page_view(std::shared_ptr<script_page> page, const debug_log& dbg_log, QWidget* parent)
+    : script_page_view(page, *page, dbg_log, parent)
+{
+}
+
+script_page_view::script_page_view(std::shared_ptr<script_page> page, script_page_controller& controller,
+                                   const debug_log& dbg_log, QWidget* parent)
     : QWidget(parent), page_(std::move(page)), dbg_log_(dbg_log), printing_canvas_(new qt_print_canvas(this))
 {
     setObjectName(QStringLiteral("script_page"));
+    controls_.page = this;
+    printing_canvas_->setObjectName(QStringLiteral("printing_canvas"));
+    controls_.printing_canvas = printing_canvas_;
+    keep(printing_canvas_);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(build_header());
-    layout->addWidget(build_surfaces(), 1);
+    layout->setContentsMargins(4, 4, 4, 4);
+    build_pivots();
+    layout->addWidget(controls_.script_pivot, 1);
+    build_wiring_and_reports();
+    build_site_plan();
+    build_timeline();
+    build_sequence_step_functions();
+    build_sequence_positions_and_materials();
+    build_cue_material_fields();
+    build_sequence_function_and_numbering();
+    build_cues();
+    arrange_design_tab();
+    build_script_positions_and_safety_groups();
+    build_script_header();
+    hook_up(controls_, controller);
 }
 
 // The surfaces draw on the page's canvases and the page prints on this view's canvas: both go
@@ -54,8 +83,8 @@ script_page_view::~script_page_view()
     if (!page_->destroyed()) {
         page_->destroy();
     }
-    delete timeline_;
-    delete site_plan_;
+    delete controls_.timeline_placement_canvas;
+    delete controls_.site_plan_canvas;
 }
 
 void script_page_view::keep(QWidget* widget) { elements_[widget->objectName().toStdString()] = widget; }
@@ -66,106 +95,13 @@ QWidget* script_page_view::element(std::string_view name) const
     return found == elements_.end() ? nullptr : found->second;
 }
 
-QWidget* script_page_view::build_header()
+QWidget& script_page_view::named(std::string_view name) const
 {
-    auto* header = new QWidget(this);
-    header->setObjectName(QStringLiteral("script_header"));
-    auto* grid = new QGridLayout(header);
-    grid->setContentsMargins(0, 0, 0, 0);
-
-    // A labelled text box with its error mark, in the header's first row; every edit the user
-    // types is a change of the script.
-    int column = 0;
-    const auto add_text_box = [&](const char* label, const char* name, const char* mark) {
-        grid->addWidget(new QLabel(QString::fromUtf8(label), header), 0, column++);
-        auto* box = new QLineEdit(header);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setMinimumWidth(header_box_width);
-        grid->addWidget(box, 0, column++);
-        auto* error = make_error_image(mark, header);
-        grid->addWidget(error, 0, column++);
-        keep(box);
-        keep(error);
-        return box;
-    };
-    auto* title = add_text_box("Title", "script_title_text_block", "script_title_err_image");
-    title->setPlaceholderText(QStringLiteral("Script title"));
-    auto* client = add_text_box("Client", "client_text_block", "client_err_image");
-    auto* location = add_text_box("Location", "location_text_block", "location_err_image");
-
-    // The second row: when and how the show fires, and the script's own buttons.
-    auto* second = new QHBoxLayout();
-    auto* date = new QDateEdit(QDate::currentDate(), header);
-    date->setObjectName(QStringLiteral("show_date_picker"));
-    date->setCalendarPopup(true);
-    auto* time = new QTimeEdit(QTime(21, 0), header);
-    time->setObjectName(QStringLiteral("show_time_picker"));
-    auto* adaptive = new QCheckBox(QStringLiteral("Adaptive firing"), header);
-    adaptive->setObjectName(QStringLiteral("adaptive_firing_checkbox"));
-    second->addWidget(new QLabel(QStringLiteral("Show date"), header));
-    second->addWidget(date);
-    second->addWidget(time);
-    second->addWidget(adaptive);
-    second->addStretch(1);
-    auto* save = new QPushButton(QStringLiteral("Save"), header);
-    save->setObjectName(QStringLiteral("save_script"));
-    auto* close = new QPushButton(QStringLiteral("Close"), header);
-    close->setObjectName(QStringLiteral("close_script"));
-    second->addWidget(save);
-    second->addWidget(close);
-    grid->addLayout(second, 1, 0, 1, column);
-    for (QWidget* widget : std::initializer_list<QWidget*>{date, time, adaptive, save, close}) {
-        keep(widget);
+    QWidget* found = element(name);
+    if (found == nullptr) {
+        throw std::invalid_argument("script page view: no element " + std::string(name));
     }
-
-    connect(title, &QLineEdit::textEdited, this, [this](const QString& text) {
-        run_guarded("script title", [&] {
-            page_->script_header_edited("script_title_text_block");
-            page_->script_title_text_block_changed(text.toStdString());
-        });
-    });
-    for (auto* box : {client, location}) {
-        connect(box, &QLineEdit::textEdited, this, [this, box] {
-            run_guarded("script header", [&] { page_->script_header_edited(box->objectName().toStdString()); });
-        });
-    }
-    connect(date, &QDateEdit::dateChanged, this, [this] {
-        if (!page_writing_) {
-            page_->script_header_edited("show_date_picker");
-        }
-    });
-    connect(time, &QTimeEdit::timeChanged, this, [this] {
-        if (!page_writing_) {
-            page_->script_header_edited("show_time_picker");
-        }
-    });
-    connect(adaptive, &QCheckBox::clicked, this, [this] { page_->script_header_edited("adaptive_firing_checkbox"); });
-    connect(close, &QPushButton::clicked, this, [this] {
-        run_guarded("close script", [&] { page_->close_script_pressed(); });
-    });
-    connect(save, &QPushButton::clicked, this, [this] { lacks("save_script", "save_script_pressed"); });
-    return header;
-}
-
-QTabWidget* script_page_view::build_surfaces()
-{
-    auto* pivot = new QTabWidget(this);
-    pivot->setObjectName(QStringLiteral("script_pivot"));
-    timeline_ = new placement_surface_widget(page_->timeline_placement_canvas(), pivot);
-    timeline_->setObjectName(QStringLiteral("timeline_placement_grid"));
-    timeline_->resized = [this](double width, double height) {
-        run_guarded("timeline size", [&] { page_->timeline_placement_grid_size_changed(width, height); });
-    };
-    site_plan_ = new placement_surface_widget(page_->site_plan_canvas(), pivot);
-    site_plan_->setObjectName(QStringLiteral("site_plan_grid"));
-    site_plan_->resized = [this](double width, double height) {
-        run_guarded("site plan size", [&] { page_->site_plan_grid_size_changed(width, height); });
-    };
-    pivot->addTab(timeline_, QStringLiteral("Design"));
-    pivot->addTab(site_plan_, QStringLiteral("Site plan"));
-    keep(timeline_);
-    keep(site_plan_);
-    return pivot;
+    return *found;
 }
 
 void script_page_view::lacks(std::string_view element, std::string_view call) const
@@ -173,35 +109,38 @@ void script_page_view::lacks(std::string_view element, std::string_view call) co
     dbg_log_.log("Script page view: no element " + std::string(element) + " for " + std::string(call));
 }
 
+// The page's writes of the date and time are not the user's edits of the header: those two
+// report no change while the page writes them.
 void script_page_view::set_text(std::string_view element, std::string text)
 {
-    QWidget* target = this->element(element);
-    page_writing_ = true;
+    QWidget* target = &named(element);
+    const QString value = QString::fromStdString(text);
     if (auto* box = qobject_cast<QLineEdit*>(target)) {
-        box->setText(QString::fromStdString(text));
+        box->setText(value);
     } else if (auto* label = qobject_cast<QLabel*>(target)) {
-        label->setText(QString::fromStdString(text));
+        label->setText(value);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(target)) {
+        button->setText(value);
+    } else if (auto* date = qobject_cast<QDateEdit*>(target)) {
+        const QSignalBlocker quiet(date);
+        date->setDate(QDate::fromString(value, QStringLiteral("yyyy-MM-dd")));
+    } else if (auto* time = qobject_cast<QTimeEdit*>(target)) {
+        const QSignalBlocker quiet(time);
+        time->setTime(QTime::fromString(value, QStringLiteral("HH:mm:ss")));
     } else {
         lacks(element, "set_text");
     }
-    page_writing_ = false;
 }
 
 void script_page_view::set_visible(std::string_view element, bool visible)
 {
-    if (QWidget* target = this->element(element)) {
-        target->setVisible(visible);
-    } else {
-        lacks(element, "set_visible");
-    }
+    named(element).setVisible(visible);
 }
 
 void script_page_view::set_checked(std::string_view element, bool checked)
 {
-    if (auto* button = qobject_cast<QAbstractButton*>(this->element(element))) {
-        page_writing_ = true;
+    if (auto* button = qobject_cast<QAbstractButton*>(&named(element))) {
         button->setChecked(checked);
-        page_writing_ = false;
     } else {
         lacks(element, "set_checked");
     }
@@ -209,8 +148,10 @@ void script_page_view::set_checked(std::string_view element, bool checked)
 
 void script_page_view::set_icon_glyphs(std::string_view element, std::string_view font_family, std::u32string glyphs)
 {
-    if (auto* button = qobject_cast<QAbstractButton*>(this->element(element))) {
-        button->setIcon(glyph_icon(font_family, glyphs));
+    if (auto* button = qobject_cast<QAbstractButton*>(&named(element))) {
+        const bool pair = glyphs.size() == 2 && std::find(glyph_pair_buttons.begin(), glyph_pair_buttons.end(),
+                                                          element) != glyph_pair_buttons.end();
+        button->setIcon(pair ? glyph_pair_icon(font_family, glyphs[0], glyphs[1]) : glyph_icon(font_family, glyphs));
     } else {
         lacks(element, "set_icon_glyphs");
     }
@@ -218,25 +159,17 @@ void script_page_view::set_icon_glyphs(std::string_view element, std::string_vie
 
 void script_page_view::set_enabled(std::string_view element, bool enabled)
 {
-    if (QWidget* target = this->element(element)) {
-        target->setEnabled(enabled);
-    } else {
-        lacks(element, "set_enabled");
-    }
+    named(element).setEnabled(enabled);
 }
 
 void script_page_view::set_tooltip(std::string_view element, std::string text)
 {
-    if (QWidget* target = this->element(element)) {
-        target->setToolTip(QString::fromStdString(text));
-    } else {
-        lacks(element, "set_tooltip");
-    }
+    named(element).setToolTip(QString::fromStdString(text));
 }
 
 std::string script_page_view::text(std::string_view element) const
 {
-    QWidget* target = this->element(element);
+    QWidget* target = &named(element);
     if (auto* box = qobject_cast<QLineEdit*>(target)) {
         return box->text().toStdString();
     }
@@ -255,7 +188,7 @@ std::string script_page_view::text(std::string_view element) const
 
 bool script_page_view::is_checked(std::string_view element) const
 {
-    if (auto* button = qobject_cast<QAbstractButton*>(this->element(element))) {
+    if (auto* button = qobject_cast<QAbstractButton*>(&named(element))) {
         return button->isChecked();
     }
     lacks(element, "is_checked");
@@ -264,7 +197,7 @@ bool script_page_view::is_checked(std::string_view element) const
 
 void script_page_view::set_suggestions(std::string_view element, std::vector<std::string> suggestions)
 {
-    auto* box = qobject_cast<QLineEdit*>(this->element(element));
+    auto* box = qobject_cast<QLineEdit*>(&named(element));
     auto* model = box && box->completer() ? qobject_cast<QStringListModel*>(box->completer()->model()) : nullptr;
     if (model == nullptr) {
         lacks(element, "set_suggestions");
@@ -276,26 +209,25 @@ void script_page_view::set_suggestions(std::string_view element, std::vector<std
         list.append(QString::fromStdString(suggestion));
     }
     model->setStringList(list);
+    // The list drops down while the user types in the box, as a suggestion box's does.
+    if (box->hasFocus() && !list.isEmpty()) {
+        box->completer()->complete();
+    }
 }
 
 std::vector<std::size_t> script_page_view::selected_rows(std::string_view element) const
 {
-    auto* grid = qobject_cast<QAbstractItemView*>(this->element(element));
-    if (grid == nullptr || grid->selectionModel() == nullptr) {
+    auto* grid = qobject_cast<QAbstractItemView*>(&named(element));
+    if (grid == nullptr) {
         lacks(element, "selected_rows");
         return {};
     }
-    std::vector<std::size_t> rows;
-    for (const QModelIndex& index : grid->selectionModel()->selectedRows()) {
-        rows.push_back(static_cast<std::size_t>(index.row()));
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return selected_rows_of(*grid);
 }
 
 void script_page_view::set_selected_rows(std::string_view element, std::vector<std::size_t> rows)
 {
-    auto* grid = qobject_cast<QAbstractItemView*>(this->element(element));
+    auto* grid = qobject_cast<QAbstractItemView*>(&named(element));
     if (grid == nullptr || grid->selectionModel() == nullptr || grid->model() == nullptr) {
         lacks(element, "set_selected_rows");
         return;
@@ -310,31 +242,31 @@ void script_page_view::set_selected_rows(std::string_view element, std::vector<s
 
 std::string script_page_view::selected_header(std::string_view pivot) const
 {
-    if (auto* tabs = qobject_cast<QTabWidget*>(this->element(pivot))) {
+    if (auto* tabs = qobject_cast<QTabWidget*>(&named(pivot))) {
         return tabs->tabText(tabs->currentIndex()).toStdString();
     }
     lacks(pivot, "selected_header");
     return {};
 }
 
-bool script_page_view::has_focus(std::string_view element) const
-{
-    QWidget* target = this->element(element);
-    return target != nullptr && target->hasFocus();
-}
+bool script_page_view::has_focus(std::string_view element) const { return named(element).hasFocus(); }
 
 void script_page_view::set_focus(std::string_view element)
 {
-    if (QWidget* target = this->element(element)) {
-        target->setFocus(Qt::OtherFocusReason);
-    } else {
-        lacks(element, "set_focus");
-    }
+    named(element).setFocus(Qt::OtherFocusReason);
 }
 
+// Both flyouts open under their control: the part-number box's over the matching materials, the
+// configure button's menu over the audio controls.
 void script_page_view::open_flyout(std::string_view element)
 {
-    auto* button = qobject_cast<QToolButton*>(this->element(element));
+    QWidget& anchor = named(element);
+    if (&anchor == controls_.sequence_positions_cue_part_number_suggest_box) {
+        part_number_flyout_->move(anchor.mapToGlobal(QPoint(0, anchor.height())));
+        part_number_flyout_->show();
+        return;
+    }
+    auto* button = qobject_cast<QToolButton*>(&anchor);
     if (button == nullptr || button->menu() == nullptr) {
         lacks(element, "open_flyout");
         return;
