@@ -103,7 +103,8 @@ void drawing_the_zones_of_a_large_show(benchmark::State& state)
         show.ui.run_until_idle();
     }
 }
-BENCHMARK(drawing_the_zones_of_a_large_show)->Unit(benchmark::kMillisecond);
+// The flights between the timed drawings take long, so a fixed count of drawings.
+BENCHMARK(drawing_the_zones_of_a_large_show)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace Skorvan

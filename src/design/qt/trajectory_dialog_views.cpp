@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QLineEdit>
 #include <QListView>
 #include <QPen>
@@ -54,6 +55,24 @@ void attach_until_finished(View& view, Logic& logic, bool& attached)
         logic.set_view(nullptr);
         attached = false;
     });
+}
+
+// The material's colours along a stroke from left to right. A brush that spans its painted shape
+// has nothing to span on a line (its box is flat), so the bands are laid out over the line itself.
+QBrush stroke_brush(const DataModels::colour_brush& brush, double left, double right, double y)
+{
+    if (brush.brush_kind == DataModels::colour_brush::kind::solid) {
+        return to_qbrush(brush);
+    }
+    QLinearGradient gradient(left, y, right, y);
+    constexpr double hair = 1e-6;  // one stop per offset, so band edges stay hard
+    double previous = -1.0;
+    for (const auto& stop : brush.stops) {
+        const double offset = stop.offset <= previous ? std::min(1.0, previous + hair) : stop.offset;
+        gradient.setColorAt(offset, to_qcolor(stop.argb));
+        previous = offset;
+    }
+    return QBrush(gradient);
 }
 
 }  // namespace
@@ -224,7 +243,8 @@ void sequence_visualiser_qt_view::build_scene()
     }
     for (const auto& stroke : logic_.cue_lines()) {
         auto* line = scene_->addLine(stroke.x1, stroke.y1, stroke.x2, stroke.y2,
-                                     QPen(to_qbrush(stroke.brush), sequence_visualiser::stroke_thickness));
+                                     QPen(stroke_brush(stroke.brush, stroke.x2, stroke.x1, stroke.y1),
+                                          sequence_visualiser::stroke_thickness));
         line->setTransformOriginPoint(stroke.x1, stroke.y1);
         line->setRotation(stroke.rotation);
         line->setZValue(0.0);
