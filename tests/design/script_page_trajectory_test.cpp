@@ -18,8 +18,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Skorvan {
@@ -62,8 +65,31 @@ std::shared_ptr<material_item> shell(const std::string& description, double burs
     return m;
 }
 
+// Each piece of work on a thread of its own; join waits for all of them.
+class thread_executor final : public executor {
+public:
+    void execute(std::function<void()> work) override
+    {
+        const std::lock_guard lock(mutex_);
+        threads_.emplace_back(std::move(work));
+    }
+    void join()
+    {
+        std::vector<std::jthread> started;
+        {
+            const std::lock_guard lock(mutex_);
+            started.swap(threads_);
+        }
+        started.clear();  // each joins as it goes
+    }
+
+private:
+    std::mutex mutex_;  // guards threads_
+    std::vector<std::jthread> threads_;
+};
+
 struct trajectory_page : testing::script_page_fakes {
-    trajectory_page()
+    explicit trajectory_page(executor* flights = nullptr) : flights_on(flights != nullptr ? *flights : background)
     {
         page.attach_view(&view);
         page.page_is_loaded();
@@ -138,8 +164,9 @@ struct trajectory_page : testing::script_page_fakes {
         return count;
     }
 
+    executor& flights_on;
     stepping_time_source stepping;
-    script_page_services stepping_services{services.pages, stepping,           background, random, nullptr,
+    script_page_services stepping_services{services.pages, stepping,           flights_on, random, nullptr,
                                            nullptr,        nullptr,            nullptr,    {}};
     no_events events;
     testing::recording_script_page_view view;
@@ -373,6 +400,23 @@ TEST(script_page_trajectory_test, progress_counts_every_cue_of_the_script)
     t.background.run_one();
     ASSERT_TRUE(t.ui.run_one());
     EXPECT_EQ(t.view.texts["trajectory_progress"], "025.0%") << "one cue of four handled";
+}
+
+TEST(script_page_trajectory_test, flights_on_another_thread_reach_the_page_only_through_its_ui_thread)
+{
+    thread_executor pool;
+    trajectory_page t(&pool);
+    const auto p1 = t.add_position("P1", std::pair{100.0, 100.0});
+    for (int i = 0; i < 200; ++i) {
+        t.add_cue(p1, shell("Red comet"), 30.0 + i % 120, 10.0 + i);
+    }
+    t.stepping.step = std::chrono::duration_cast<monotonic_time_source::clock::duration>(1ms);
+    t.show_zones();  // the flights may still run: nothing is drawn before the UI thread hears of them
+    pool.join();
+    t.ui.run_until_idle();
+    EXPECT_EQ(t.zones().size(), 3u);
+    EXPECT_FALSE(t.page.trajectory_running());
+    EXPECT_FALSE(t.view.visible("trajectory_progress"));
 }
 
 TEST(script_page_trajectory_test, a_page_destroyed_while_its_flights_run_draws_nothing)

@@ -1,6 +1,7 @@
 // Opens the application with a new script whose three positions fire shells, for looking at the
 // trajectory zones and the sequence visualiser under a virtual display:
 //   trajectory_look zones        the site plan with the zones around the three positions
+//   trajectory_look dialog       the trajectory dialog over them, a bad variance marked
 //   trajectory_look visualiser   the visualiser of a sequence over them, playing
 // It stays up for a few seconds so a screenshot can be taken, then quits.
 
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -108,7 +110,7 @@ int main(int argc, char** argv)
         positions.push_back(p);
     }
 
-    if (mode == "zones") {
+    if (mode == "zones" || mode == "dialog") {
         for (int i = 0; i < 30; ++i) {
             auto c = std::make_shared<DataModels::cue>();
             c->set_position(positions[static_cast<std::size_t>(i % 3)]);
@@ -122,6 +124,12 @@ int main(int argc, char** argv)
         child<QPushButton>(window, "site_plan_trajectory_show")->click();
         pump(200);
         if (QDialog* dialog = open_dialog_with("positions_grid_view")) {
+            if (mode == "dialog") {
+                dialog->move(420, 200);
+                auto* variance = child<QLineEdit>(*dialog, "variance_text_box");
+                variance->setText(QStringLiteral("8.5"));
+                Q_EMIT variance->textEdited(variance->text());
+            }
             child<QPushButton>(*dialog, "primary_button")->click();
         }
         pump(1500);
