@@ -116,7 +116,7 @@ public:
     using text_key = std::function<std::string(const T&)>;
     using view_changed_event = event<const collection_view&, const view_change&>;
 
-    explicit collection_view(source_list& source) : source_(&source)
+    explicit collection_view(const source_list& source) : source_(&source)
     {
         deferrals_->last_released = [this] { deferral_ended(); };
         hook_ = source.CollectionChanged.subscribe(
@@ -497,7 +497,7 @@ private:
         for_each_column(permute);
     }
 
-    source_list* source_;
+    const source_list* source_;
     subscription hook_;
     filter_predicate filter_;
     std::optional<std::string> sort_name_;

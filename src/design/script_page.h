@@ -566,6 +566,23 @@ private:
     void visualiser_stop();
     bool trajectory_running_ = false;
     std::shared_ptr<sequence_visualiser> open_visualiser_;
+
+    // Grid sorting (script_page_sorting.cpp): the column each view is sorted by, as its grids
+    // show it. The cues view starts on "cue_time" with no column marked.
+    struct grid_sort {
+        std::string column_tag;
+        grid_sort_direction direction = grid_sort_direction::none;
+    };
+    grid_sort firing_units_sort_;
+    grid_sort positions_sort_;
+    grid_sort material_position_sort_;
+    grid_sort mortar_pick_list_sort_;
+    grid_sort classification_weights_sort_;
+    grid_sort pick_list_sort_;
+    grid_sort obsolete_wiring_connections_sort_;
+    grid_sort wiring_connections_sort_;
+    grid_sort materials_sort_;
+    grid_sort cues_sort_;
 };
 
 }  // namespace Skorvan

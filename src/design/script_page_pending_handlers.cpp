@@ -12,60 +12,6 @@ void script_page::pending_handler(std::string_view handler) const
     dbg_log_.log(std::string(handler) + ": not built yet");
 }
 
-
-// Grid sorting.
-
-void script_page::firing_units_grid_sorting(std::string_view)
-{
-    pending_handler("firing_units_grid_sorting");
-}
-
-void script_page::positions_data_grid_sorting(std::string_view)
-{
-    pending_handler("positions_data_grid_sorting");
-}
-
-void script_page::material_position_grid_sorting(std::string_view)
-{
-    pending_handler("material_position_grid_sorting");
-}
-
-void script_page::mortar_pick_list_grid_sorting(std::string_view)
-{
-    pending_handler("mortar_pick_list_grid_sorting");
-}
-
-void script_page::classification_weights_grid_sorting(std::string_view)
-{
-    pending_handler("classification_weights_grid_sorting");
-}
-
-void script_page::pick_list_grid_sorting(std::string_view)
-{
-    pending_handler("pick_list_grid_sorting");
-}
-
-void script_page::obsolete_wiring_connections_grid_sorting(std::string_view)
-{
-    pending_handler("obsolete_wiring_connections_grid_sorting");
-}
-
-void script_page::wiring_connections_grid_sorting(std::string_view)
-{
-    pending_handler("wiring_connections_grid_sorting");
-}
-
-void script_page::materials_data_grid_sorting(std::string_view)
-{
-    pending_handler("materials_data_grid_sorting");
-}
-
-void script_page::cues_data_grid_sorting(std::string_view)
-{
-    pending_handler("cues_data_grid_sorting");
-}
-
-
 // Sequence editor.
 
 void script_page::mortar_descriptive_angles_check_change(bool)

@@ -2,8 +2,9 @@
 
 // What a script page asks of its view. Controls are named by their element names
 // ("script_title_text_block", "wiring_report_button", ...), so the page holds every rule and the
-// view only maps names to widgets; a view that has no control of a name notes the call and
-// ignores it. Called on the UI thread only, and never after the page was destroyed.
+// view only maps names to widgets; a name the view has no control of is an error
+// (std::invalid_argument), a control of another kind than the call needs is noted and ignored.
+// Called on the UI thread only, and never after the page was destroyed.
 
 #include "design/script_page_item_sources.h"
 #include "platform/grid_sort_direction.h"

@@ -114,11 +114,7 @@ void materials_page::materials_data_grid_sorting(const std::string& column_tag)
     }
     // Only one column sorts: another column starts from no direction.
     const grid_sort_direction current = column_tag == sorted_column_ ? sort_direction_ : grid_sort_direction::none;
-    switch (current) {
-    case grid_sort_direction::none: sort_direction_ = grid_sort_direction::ascending; break;
-    case grid_sort_direction::ascending: sort_direction_ = grid_sort_direction::descending; break;
-    case grid_sort_direction::descending: sort_direction_ = grid_sort_direction::none; break;
-    }
+    sort_direction_ = next_grid_sort_direction(current);
     sorted_column_ = sort_direction_ == grid_sort_direction::none ? std::string() : column_tag;
     view_.set_grid_sort(column_tag, sort_direction_);
 }

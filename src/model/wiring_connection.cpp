@@ -19,6 +19,13 @@ void wiring_connection::set_firing_address(std::uint16_t value)
     }
 }
 
+void wiring_connection::set_printed(bool value)
+{
+    if (set_property(printed_, value, "printed")) {
+        OnPropertyChanged("printed_state");
+    }
+}
+
 void wiring_connection::set_cue_terminal(std::int32_t value)
 {
     if (set_property(cue_terminal_, value, "cue_terminal")) {

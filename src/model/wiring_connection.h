@@ -78,7 +78,8 @@ public:
     void set_material_guid(nullable_text value) { set_property(material_guid_, std::move(value), "material_guid"); }
     void set_firing_address(std::uint16_t value);
     void set_cue_terminal(std::int32_t value);
-    void set_printed(bool value) { set_property(printed_, value, "printed"); }
+    // Also announces "printed_state", so the printed column follows at once.
+    void set_printed(bool value);
 
     // Shown 1-based; the address wraps in 16 bits like the unit address it is.
     std::uint16_t firing_address_display() const { return static_cast<std::uint16_t>(firing_address_ + 1U); }

@@ -528,6 +528,31 @@ TEST_F(script_page_view_test, the_pivots_hold_design_and_site_plan_and_a_tab_per
     EXPECT_EQ(view->selected_header("script_pivot"), "Site plan");
 }
 
+TEST_F(script_page_view_test, a_checked_igniter_clicked_again_stays_checked_and_the_page_may_clear_both)
+{
+    auto& ematch = control<QRadioButton>("igniter_used_ematch_radio_button");
+    auto& talon = control<QRadioButton>("igniter_used_talon_radio_button");
+    ematch.click();
+    ematch.click();
+    EXPECT_TRUE(ematch.isChecked());
+    talon.click();
+    EXPECT_TRUE(ematch.isChecked()) << "not exclusive: the page clears the other";
+    view->set_checked("igniter_used_ematch_radio_button", false);
+    view->set_checked("igniter_used_talon_radio_button", false);
+    EXPECT_FALSE(ematch.isChecked());
+    EXPECT_FALSE(talon.isChecked());
+}
+
+TEST_F(script_page_view_test, the_part_number_flyout_opens_under_its_box_and_the_page_can_hide_it)
+{
+    view->open_flyout("sequence_positions_cue_part_number_suggest_box");
+    auto& flyout = control<QWidget>("sequence_positions_cue_part_number_flyout");
+    EXPECT_TRUE(flyout.isVisible());
+    EXPECT_TRUE(flyout.isAncestorOf(&control<QTableView>("sequence_positions_cue_materials_data_grid")));
+    view->set_visible("sequence_positions_cue_part_number_flyout", false);
+    EXPECT_FALSE(flyout.isVisible());
+}
+
 TEST_F(script_page_view_test, a_name_the_view_lacks_is_an_error)
 {
     EXPECT_THROW(view->set_text("no_such_textbox", "1"), std::invalid_argument);
@@ -607,7 +632,7 @@ const std::vector<hook_row> hook_table{
     {"timeline_pause_button", click, {{"timeline_pause_button_pressed", ""}}},
     {"timeline_stop_button", click, {{"timeline_stop_button_pressed", ""}}},
     {"igniter_used_ematch_radio_button", click, {{"igniter_used_radio_checked", "ematch"}}},
-    {"igniter_used_ematch_radio_button", click, {}},  // cleared: no hook
+    {"igniter_used_ematch_radio_button", click, {}},  // clicked again: stays checked, reports nothing
     {"igniter_used_talon_radio_button", click, {{"igniter_used_radio_checked", "talon"}}},
     {"firing_pulse_textbox", type_seven, {}},
     // A text box leaves Enter to the page.

@@ -108,7 +108,7 @@ TEST(WiringConnection, SettersAnnounceTheirDerivedNames)
     c.set_angle(120.0);
     c.set_printed(true);
     EXPECT_EQ(changes.names, (texts{"using_descriptive_angles", "descriptive_angle", "firing_address",
-                                    "firing_address_display", "cue_terminal", "cue_terminal_display", "printed"}));
+                                    "firing_address_display", "cue_terminal", "cue_terminal_display", "printed", "printed_state"}));
     EXPECT_EQ(c.descriptive_angle(), "RIGHT 60");
 }
 

@@ -3,28 +3,22 @@
 #include "design/qt/script_data_grid.h"
 #include "design/qt/script_page_hook_up.h"
 #include "placement_surface/qt/placement_surface_widget.h"
-#include "platform/qt/error_image.h"
-#include "platform/qt/exception_boundary.h"
 #include "platform/qt/icon_glyphs.h"
 #include "platform/qt/qt_print_canvas.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCompleter>
-#include <QItemSelectionModel>
-#include <QMenu>
-#include <QStringListModel>
-#include <QToolButton>
-#include <QCheckBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QMenu>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -106,7 +100,7 @@ QWidget& script_page_view::named(std::string_view name) const
 
 void script_page_view::lacks(std::string_view element, std::string_view call) const
 {
-    dbg_log_.log("Script page view: no element " + std::string(element) + " for " + std::string(call));
+    dbg_log_.log("Script page view: element " + std::string(element) + " takes no " + std::string(call));
 }
 
 // The page's writes of the date and time are not the user's edits of the header: those two

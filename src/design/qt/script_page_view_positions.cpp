@@ -38,24 +38,22 @@ void script_page_view::build_cues()
     layout->addLayout(row_of({caption(QStringLiteral("Cues shown:"), cues_box_), e.cue_count_text_block}));
 }
 
-// The timeline over the editor and the cues, each share movable; the editor scrolls.
+// The timeline, the editor and the cues one over the other, each share movable; the editor
+// scrolls.
 void script_page_view::arrange_design_tab()
 {
     auto* layout = tight(new QVBoxLayout(design_tab_));
     auto* splitter = new QSplitter(Qt::Vertical, design_tab_);
+    splitter->setChildrenCollapsible(false);
     splitter->addWidget(controls_.timeline_grid);
-
-    auto* lower = new QSplitter(Qt::Horizontal, splitter);
-    auto* scroll = new QScrollArea(lower);
+    auto* scroll = new QScrollArea(splitter);
     scroll->setWidgetResizable(true);
     scroll->setWidget(sequence_editor_);
-    lower->addWidget(scroll);
-    lower->addWidget(cues_box_);
-    lower->setStretchFactor(0, 3);
-    lower->setStretchFactor(1, 2);
-    splitter->addWidget(lower);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    splitter->addWidget(scroll);
+    splitter->addWidget(cues_box_);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 4);
+    splitter->setStretchFactor(2, 2);
     layout->addWidget(splitter);
     controls_.script_pivot->insertTab(0, design_tab_, QStringLiteral("Design"));
     controls_.script_pivot->setCurrentIndex(0);
@@ -127,8 +125,7 @@ void script_page_view::build_script_header()
     auto& e = controls_;
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("script_header"));
-    auto* row = tight(new QHBoxLayout(header));
-
+    auto* rows = tight(new QGridLayout(header));
     e.show_date_picker = make<QDateEdit>("show_date_picker", header);
     e.show_date_picker->setDate(QDate::currentDate());
     e.show_date_picker->setCalendarPopup(true);
@@ -152,19 +149,20 @@ void script_page_view::build_script_header()
         {QStringLiteral("Client"), {e.client_text_block, e.client_err_image}},
         {QStringLiteral("Location"), {e.location_text_block, e.location_err_image}},
     };
+    int column = 0;
     for (const auto& [label, field] : boxes) {
-        row->addWidget(caption(label, header));
-        row->addWidget(field.first, 1);
-        row->addWidget(field.second);
+        rows->addWidget(caption(label, header), 0, column++);
+        rows->addWidget(field.first, 0, column);
+        rows->setColumnStretch(column++, 1);
+        rows->addWidget(field.second, 0, column++);
     }
-    row->addWidget(caption(QStringLiteral("Show"), header));
-    row->addWidget(e.show_date_picker);
-    row->addWidget(e.show_time_picker);
 
     e.save_script = button("save_script", QStringLiteral("Save"), header);
     e.close_script = button("close_script", QStringLiteral("Close"), header);
-    row->addWidget(e.save_script);
-    row->addWidget(e.close_script);
+    auto* second = row_of({caption(QStringLiteral("Show"), header), e.show_date_picker, e.show_time_picker});
+    second->addWidget(e.save_script);
+    second->addWidget(e.close_script);
+    rows->addLayout(second, 1, 0, 1, column);
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, header);
 }
 

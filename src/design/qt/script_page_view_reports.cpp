@@ -30,6 +30,8 @@ void script_page_view::build_wiring_and_reports()
     QTabWidget* reports = e.wiring_and_reports_pivot;
     auto* tab = new QWidget(e.script_pivot);
     auto* tab_layout = new QVBoxLayout(tab);
+    tab_layout->setContentsMargins(0, 4, 0, 4);
+    reports->setDocumentMode(true);
     tab_layout->addWidget(reports, 1);
 
     // A report tab: its grid over a row of its controls.
@@ -60,7 +62,7 @@ void script_page_view::build_wiring_and_reports()
         row_of({e.position_labels_button, caption(QStringLiteral("Labels per position"), positions.page),
                 e.position_labels_quantity_per_text_block, e.position_labels_quantity_per_err_image}));
 
-    const report_tab material_positions = report("material_position_data_grid", QStringLiteral("Material positions"));
+    const report_tab material_positions = report("material_position_data_grid", QStringLiteral("Materials"));
     e.material_position_data_grid = material_positions.grid;
     e.material_position_report_button =
         button("material_position_report_button", QStringLiteral("Print report"), material_positions.page);
@@ -69,7 +71,7 @@ void script_page_view::build_wiring_and_reports()
     material_positions.layout->addLayout(
         row_of({e.material_position_report_button, e.material_position_labels_button}));
 
-    const report_tab mortars = report("mortar_pick_list_data_grid", QStringLiteral("Mortar pick list"));
+    const report_tab mortars = report("mortar_pick_list_data_grid", QStringLiteral("Mortars"));
     e.mortar_pick_list_data_grid = mortars.grid;
     e.mortar_pick_list_report_button =
         button("mortar_pick_list_report_button", QStringLiteral("Print report"), mortars.page);
@@ -85,7 +87,7 @@ void script_page_view::build_wiring_and_reports()
     e.classification_weights_data_grid = make<script_data_grid>("classification_weights_data_grid", weights_page);
     weights_layout->addWidget(e.classification_weights_data_grid, 1);
     weights_layout->addLayout(row_of({e.classification_weights_report_button}));
-    reports->addTab(weights_page, QStringLiteral("Classification weights"));
+    reports->addTab(weights_page, QStringLiteral("Weights"));
 
     const report_tab pick_list = report("pick_list_data_grid", QStringLiteral("Pick list"));
     e.pick_list_data_grid = pick_list.grid;
@@ -96,7 +98,7 @@ void script_page_view::build_wiring_and_reports()
         row_of({e.pick_list_report_button, caption(QStringLiteral("Total material price"), pick_list.page),
                 e.pick_list_total_material_price_text_block}));
 
-    const report_tab obsolete = report("obsolete_wiring_connections_data_grid", QStringLiteral("Obsolete wiring"));
+    const report_tab obsolete = report("obsolete_wiring_connections_data_grid", QStringLiteral("Obsolete"));
     e.obsolete_wiring_connections_data_grid = obsolete.grid;
     e.obsolete_wiring_report_button =
         button("obsolete_wiring_report_button", QStringLiteral("Print report"), obsolete.page);
@@ -119,9 +121,9 @@ void script_page_view::build_wiring_and_reports()
     e.firing_file_save_progress = progress_ring("firing_file_save_progress", tab);
     e.timecode_file_save_progress = progress_ring("timecode_file_save_progress", tab);
     e.save_timecode_file_button = button("save_timecode_file_button", QStringLiteral("Save timecode file"), tab);
-    tab_layout->addLayout(
-        row_of({e.wire_up_cues_button, e.reset_wiring_button, e.save_firing_file_button, e.firing_file_save_progress,
-                e.save_timecode_file_button, e.timecode_file_save_progress, e.print_cues_list_button}));
+    tab_layout->addLayout(row_of({e.wire_up_cues_button, e.reset_wiring_button, e.print_cues_list_button}));
+    tab_layout->addLayout(row_of({e.save_firing_file_button, e.firing_file_save_progress,
+                                  e.save_timecode_file_button, e.timecode_file_save_progress}));
 
     e.script_pivot->addTab(tab, QStringLiteral("Wiring and reports"));
 }

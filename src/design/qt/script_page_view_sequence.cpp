@@ -21,6 +21,7 @@ namespace Skorvan {
 namespace {
 
 constexpr int number_box_width = 80;
+constexpr int filter_box_width = 220;
 constexpr int tiles_height = 70;
 constexpr int positions_grid_height = 160;
 constexpr int materials_grid_height = 220;
@@ -69,11 +70,11 @@ void script_page_view::build_sequence_step_functions()
     stack_layout->addWidget(e.sequence_cue_program_function_stack);
     editor_layout->addWidget(e.sequence_positions_function_stack);
 
-    auto* full_layout = tight(new QHBoxLayout(e.sequence_full_program_function_stack));
+    auto* full_layout = tight(new QVBoxLayout(e.sequence_full_program_function_stack));
     auto* each = new QGroupBox(QStringLiteral("Each position"), e.sequence_full_program_function_stack);
     auto* across = new QGroupBox(QStringLiteral("Across positions"), e.sequence_full_program_function_stack);
-    full_layout->addWidget(each, 1);
-    full_layout->addWidget(across, 1);
+    full_layout->addWidget(each);
+    full_layout->addWidget(across);
 
     form per_position(each);
     const auto field = [this](form& into, const QString& text, const char* name, const char* error_name) {
@@ -193,14 +194,13 @@ void script_page_view::build_sequence_positions_and_materials()
     e.materials_data_grid->setMinimumHeight(materials_grid_height);
     e.material_filter_text_block = text_box("material_filter_text_block", box);
     e.material_filter_text_block->setPlaceholderText(QStringLiteral("Filter materials"));
+    e.material_filter_text_block->setMinimumWidth(filter_box_width);
     e.material_add_button = button("material_add_button", QStringLiteral("Add"), box);
     grid->addLayout(row_of({caption(QStringLiteral("Materials of the sequence"), box), e.sequence_material_err_image}),
-                    0, 1);
-    grid->addWidget(e.material_selection_grid_view, 1, 1);
-    grid->addLayout(row_of({e.material_remove_button, e.material_add_button, e.material_filter_text_block}), 2, 1);
-    grid->addWidget(e.materials_data_grid, 3, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 3);
+                    4, 0);
+    grid->addWidget(e.material_selection_grid_view, 5, 0);
+    grid->addLayout(row_of({e.material_remove_button, e.material_add_button, e.material_filter_text_block}), 6, 0);
+    grid->addWidget(e.materials_data_grid, 7, 0);
     sequence_editor_->layout()->addWidget(box);
 }
 
@@ -272,6 +272,7 @@ void script_page_view::build_cue_material_fields()
     flyout->setObjectName(QStringLiteral("sequence_positions_cue_part_number_flyout"));
     flyout->setFrameShape(QFrame::StyledPanel);
     part_number_flyout_ = flyout;
+    keep(flyout);
     part_number_flyout_->resize(flyout_width, flyout_height);
     auto* flyout_layout = new QVBoxLayout(part_number_flyout_);
     e.sequence_positions_cue_materials_data_grid =

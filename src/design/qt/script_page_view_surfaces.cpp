@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -23,7 +24,7 @@ using PlacementSurface::placement_surface_widget;
 
 namespace {
 
-constexpr int time_box_width = 90;
+constexpr int time_box_width = 75;
 constexpr int pulse_box_width = 60;
 constexpr int timeline_min_height = 140;
 constexpr int site_plan_min_height = 300;
@@ -63,15 +64,17 @@ void script_page_view::build_site_plan()
     e.site_plan_z_down = button("site_plan_z_down", QStringLiteral("Down"), tab);
     e.site_plan_z_up = button("site_plan_z_up", QStringLiteral("Up"), tab);
 
-    // The plan's own commands on the first row, its items' on the second, the plan under them.
+    // The plan's own commands, then adding items, then what acts on the selected ones; the plan
+    // under them.
     layout->addLayout(row_of({e.site_plan_properties_button, e.site_plan_print_button, e.site_plan_trajectory_show,
                               e.site_plan_trajectory_remove, e.trajectory_progress}));
-    layout->addLayout(
-        row_of({caption(QStringLiteral("Add"), tab), e.site_plan_add_text_button, e.site_plan_add_rectangle_button,
-                e.site_plan_add_ellipse_button, e.site_plan_add_line_button, e.site_plan_add_image_button,
-                caption(QStringLiteral("Selected"), tab), e.site_plan_edit_item, e.site_plan_delete_item,
-                e.site_plan_copy_item, e.site_plan_paste_item, e.site_plan_z_bottom, e.site_plan_z_top,
-                e.site_plan_z_down, e.site_plan_z_up}));
+    layout->addLayout(row_of({caption(QStringLiteral("Add"), tab), e.site_plan_add_text_button,
+                              e.site_plan_add_rectangle_button, e.site_plan_add_ellipse_button,
+                              e.site_plan_add_line_button, e.site_plan_add_image_button}));
+    layout->addLayout(row_of({e.site_plan_edit_item, e.site_plan_delete_item, e.site_plan_copy_item,
+                              e.site_plan_paste_item}));
+    layout->addLayout(row_of({caption(QStringLiteral("Order"), tab), e.site_plan_z_bottom, e.site_plan_z_top,
+                              e.site_plan_z_down, e.site_plan_z_up}));
     layout->addWidget(e.site_plan_grid, 1);
     e.script_pivot->insertTab(0, tab, QStringLiteral("Site plan"));
 }
@@ -96,8 +99,8 @@ void script_page_view::build_timeline()
 
     QWidget* bar = e.timeline_grid;
     e.timeline_view_all_button = button("timeline_view_all_button", QStringLiteral("View all"), bar);
-    e.timeline_zoom_marker_button = button("timeline_zoom_marker_button", QStringLiteral("Zoom to marker"), bar);
-    e.timeline_zoom_cursor_button = button("timeline_zoom_cursor_button", QStringLiteral("Zoom to cursor"), bar);
+    e.timeline_zoom_marker_button = button("timeline_zoom_marker_button", QStringLiteral("Zoom marker"), bar);
+    e.timeline_zoom_cursor_button = button("timeline_zoom_cursor_button", QStringLiteral("Zoom cursor"), bar);
     e.timeline_scroll_left_button = make<QToolButton>("timeline_scroll_left_button", bar);
     e.timeline_scroll_left_button->setArrowType(Qt::LeftArrow);
     e.timeline_scroll_left_button->setAutoRepeat(true);
@@ -134,9 +137,17 @@ void script_page_view::build_timeline()
     e.igniter_used_ematch_radio_button->setText(QStringLiteral("E-match"));
     e.igniter_used_talon_radio_button = make<QRadioButton>("igniter_used_talon_radio_button", bar);
     e.igniter_used_talon_radio_button->setText(QStringLiteral("Talon"));
-    // The page checks and clears both itself; a pulse of neither kind clears both.
-    e.igniter_used_ematch_radio_button->setAutoExclusive(false);
-    e.igniter_used_talon_radio_button->setAutoExclusive(false);
+    // The page checks and clears both itself; a pulse of neither kind clears both. Clicked again,
+    // a checked one stays checked, as a radio does, and reports nothing.
+    for (QRadioButton* igniter : {e.igniter_used_ematch_radio_button, e.igniter_used_talon_radio_button}) {
+        igniter->setAutoExclusive(false);
+        connect(igniter, &QAbstractButton::clicked, igniter, [igniter](bool checked) {
+            if (!checked) {
+                const QSignalBlocker quiet(igniter);
+                igniter->setChecked(true);
+            }
+        });
+    }
     e.firing_pulse_textbox = text_box("firing_pulse_textbox", bar);
     e.firing_pulse_textbox->setFixedWidth(pulse_box_width);
 
@@ -159,20 +170,23 @@ void script_page_view::build_timeline()
     e.script_configure_button->setMenu(menu);
     e.ff_id_text_block = text_block("ff_id_text_block", bar);
 
-    layout->addLayout(
-        row_of({e.timeline_view_all_button, e.timeline_zoom_marker_button, e.timeline_zoom_cursor_button,
-                e.timeline_scroll_left_button, e.timeline_scroll_right_button, caption(QStringLiteral("From"), bar),
-                e.timeline_visible_from_textbox, caption(QStringLiteral("to"), bar), e.timeline_visible_to_textbox,
-                e.timeline_range_err_image, e.timeline_visible_range_apply_button, e.timeline_view_as_toggle_button,
-                e.timeline_audio_interaction_allowed_toggle_button, e.script_configure_button, e.timeline_play_button,
-                e.timeline_pause_button, e.timeline_stop_button}));
-    layout->addLayout(
-        row_of({caption(QStringLiteral("Length"), bar), e.timeline_length, caption(QStringLiteral("Marker"), bar),
-                e.timeline_marker_time, caption(QStringLiteral("Cursor"), bar), e.timeline_cursor,
-                caption(QStringLiteral("Audio cue-in"), bar), e.audio_cue_in_text,
-                caption(QStringLiteral("Igniter"), bar), e.igniter_used_ematch_radio_button,
-                e.igniter_used_talon_radio_button, caption(QStringLiteral("Pulse (s)"), bar), e.firing_pulse_textbox,
-                e.adaptive_firing_checkbox, caption(QStringLiteral("Firing file id"), bar), e.ff_id_text_block}));
+    // Four short rows, so the timeline fits beside the design area's lists.
+    layout->addLayout(row_of({e.timeline_view_all_button, e.timeline_zoom_marker_button, e.timeline_zoom_cursor_button,
+                              e.timeline_scroll_left_button, e.timeline_scroll_right_button,
+                              e.timeline_view_as_toggle_button, e.timeline_audio_interaction_allowed_toggle_button}));
+    layout->addLayout(row_of({caption(QStringLiteral("From"), bar), e.timeline_visible_from_textbox,
+                              caption(QStringLiteral("to"), bar), e.timeline_visible_to_textbox,
+                              e.timeline_range_err_image, e.timeline_visible_range_apply_button,
+                              e.script_configure_button, e.timeline_play_button, e.timeline_pause_button,
+                              e.timeline_stop_button}));
+    layout->addLayout(row_of({caption(QStringLiteral("Length"), bar), e.timeline_length,
+                              caption(QStringLiteral("Marker"), bar), e.timeline_marker_time,
+                              caption(QStringLiteral("Cursor"), bar), e.timeline_cursor,
+                              caption(QStringLiteral("Audio cue-in"), bar), e.audio_cue_in_text}));
+    layout->addLayout(row_of({caption(QStringLiteral("Igniter"), bar), e.igniter_used_ematch_radio_button,
+                              e.igniter_used_talon_radio_button, caption(QStringLiteral("Pulse (s)"), bar),
+                              e.firing_pulse_textbox, e.adaptive_firing_checkbox,
+                              caption(QStringLiteral("Firing file id"), bar), e.ff_id_text_block}));
     layout->addWidget(e.coverage_grid);
     layout->addWidget(e.timeline_placement_grid, 1);
 }
