@@ -37,6 +37,8 @@
 #include "design/timeline_window.h"
 #include "design/position_copy_rules.h"
 #include "design/sequence_form.h"
+#include "design/sequence_visualiser.h"
+#include "design/trajectory_zones.h"
 #include "firing/computer_fire_timer.h"
 #include "model/application_settings.h"
 #include "model/cue.h"
@@ -51,6 +53,7 @@
 #include "model/position_safety_group_item.h"
 #include "model/position_trajectory_result.h"
 #include "model/script_file.h"
+#include "model/trajectory_zone_types.h"
 #include "model/sequence.h"
 #include "placement_surface/audio_waveform_placement_item.h"
 #include "placement_surface/clipboard_list.h"
@@ -321,6 +324,23 @@ public:
     collection_view<DataModels::classification_weight>& classification_weights_view() { return classification_weights_view_; }
     collection_view<DataModels::mortar_pick_list_item>& mortar_pick_list_view() { return mortar_pick_list_view_; }
 
+    // Trajectory zones and the sequence visualiser (script_page_trajectory.cpp,
+    // script_page_visualiser.cpp).
+    static constexpr std::chrono::milliseconds trajectory_progress_interval{100};
+    // Takes every zone off the site plan and gives it back to the surface.
+    void remove_trajectories();
+    // The first position marker of the site plan whose position is named so (ignoring case).
+    std::shared_ptr<PlacementSurface::position_placement_item> position_find_placement_item(std::string_view name) const;
+    double trajectory_wind_speed() const { return trajectory_wind_speed_; }
+    double trajectory_variance() const { return trajectory_variance_; }
+    // Flights are being computed; the show button is disabled meanwhile.
+    bool trajectory_running() const { return trajectory_running_; }
+    // Shows the visualiser of a validated sequence and waits until it closes; nothing of the
+    // script changes.
+    completion<void> sequence_visualiser_show(std::shared_ptr<DataModels::sequence> s);
+    // The visualiser on screen, or none.
+    sequence_visualiser* open_visualiser() const { return open_visualiser_.get(); }
+
     // print_helper_interface: the pages of the reports and labels.
     void print_helper_completed(print_helper& helper, print_helper_print_ids print_id,
                                 print_task_completion completion) override;
@@ -578,6 +598,18 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<ui_timer> timeline_playback_ui_update_timer_;
     std::unique_ptr<ui_timer> picking_update_timer_;
+
+    // Trajectory zones and the sequence visualiser.
+    completion<void> site_plan_trajectory_show();
+    std::shared_ptr<trajectory_zone_job> trajectory_job_make(const std::vector<std::shared_ptr<DataModels::position>>& selected);
+    void trajectory_progress_show(std::size_t handled, std::size_t total);
+    void trajectory_zones_draw(const trajectory_zone_job& job, const trajectory_zone_outcome& outcome);
+    void trajectory_zone_add(const PlacementSurface::position_placement_item& marker, double radius,
+                             PlacementSurface::trajectory_zone_types zone, std::string cause, double z_order);
+    completion<void> trajectory_skipped_report(std::string content);
+    void visualiser_stop();
+    bool trajectory_running_ = false;
+    std::shared_ptr<sequence_visualiser> open_visualiser_;
 
     // Grid sorting (script_page_sorting.cpp): the column each view is sorted by, as its grids
     // show it. The cues view starts on "cue_time" with no column marked.

@@ -13,24 +13,6 @@ void script_page::pending_handler(std::string_view handler) const
 }
 
 
-// Trajectory zones and the visualiser.
-
-void script_page::site_plan_trajectory_show_pressed()
-{
-    pending_handler("site_plan_trajectory_show_pressed");
-}
-
-void script_page::site_plan_trajectory_remove_pressed()
-{
-    pending_handler("site_plan_trajectory_remove_pressed");
-}
-
-void script_page::sequence_visualise_pressed()
-{
-    pending_handler("sequence_visualise_pressed");
-}
-
-
 // Site-plan editing.
 
 bool script_page::page_key_down(page_key_event)
