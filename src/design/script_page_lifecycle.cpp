@@ -196,6 +196,7 @@ void script_page::destroy()
     remove_audio_waveform();
     timeline_playback_ui_update_timer_->stop();
     picking_update_timer_->stop();
+    visualiser_stop();
     // The lists are emptied silently: nobody looks at this page again.
     for (auto& deferral : view_deferrals_) {
         deferral.release();
@@ -246,34 +247,5 @@ void script_page::unregister_printing()
         print_help_->unregister();
     }
 }
-
-// The pages of every report, label sheet and the site plan join with the printing commands; until
-// then a job has no page.
-void script_page::print_helper_completed(print_helper&, print_helper_print_ids, print_task_completion)
-{
-    // May arrive on any thread: the page is reached on the UI thread only, and only while it lives.
-    // Nothing of the page is looked at yet; once the print commands join, their ending work is
-    // posted to the UI thread and checks the page's liveness there first.
-    if (!alive_) {
-        return;
-    }
-}
-
-std::shared_ptr<print_page> script_page::print_helper_get_page(print_helper&, print_helper_print_ids, print_page*)
-{
-    return nullptr;
-}
-
-void script_page::print_helper_populate_page(print_helper&, print_helper_print_ids, print_page&, double, double,
-                                             const print_page_description&, print_page*)
-{
-}
-
-void script_page::print_helper_post_process_page(print_helper&, print_helper_print_ids, print_page&, std::int32_t,
-                                                 std::int32_t)
-{
-}
-
-void script_page::print_helper_options_set(print_helper&, print_helper_print_ids, print_task&) {}
 
 }  // namespace Skorvan

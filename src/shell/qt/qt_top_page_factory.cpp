@@ -1,6 +1,7 @@
 #include "shell/qt/qt_top_page_factory.h"
 
 #include "design/qt/script_editing_page_view.h"
+#include "design/qt/trajectory_dialog_views.h"
 #include "firing/qt/firing_page_view.h"
 #include "materials/qt/material_option_dialog_views.h"
 #include "model/time_source.h"
@@ -8,6 +9,7 @@
 #include "platform/qt/qt_display_request.h"
 #include "platform/qt/qt_logic_dialog_service.h"
 #include "placement_surface/qt/qt_site_plan_dialog_views.h"
+#include "printing/qt/qt_print_label_content_dialog_view.h"
 #include "platform/qt/qt_media_type_service.h"
 #include "platform/random_source.h"
 #include "platform/waitable_time_source.h"
@@ -70,6 +72,8 @@ navigation_page qt_top_page_factory::build_script_editing_page(
 {
     if (qt_logic_dialogs_ != nullptr) {
         register_material_option_dialog_views(*qt_logic_dialogs_);
+        qt_logic_dialogs_->register_view<print_label_content_dialog, qt_print_label_content_dialog_view>();
+        register_trajectory_dialog_views(*qt_logic_dialogs_);
     }
     const materials_page_services materials_services{services_.dispatcher,   services_.dialogs,      services_.pickers,
                                                      services_.logic_dialogs, *media_types_,          wall_time_source::system(),
@@ -79,9 +83,9 @@ navigation_page qt_top_page_factory::build_script_editing_page(
                                          thread_pool::shared(),
                                          random_source::system(),
                                          audio_graphs_.get(),
-                                         nullptr,
-                                         nullptr,
-                                         nullptr,
+                                         &pictures_,
+                                         &report_views_,
+                                         &label_views_,
                                          installed_font_families()};
     auto* area = new script_editing_page_view(dbg_log, material_safety_group_defaults, position_safety_group_defaults,
                                               material, app_settings, clipboard, materials_services,

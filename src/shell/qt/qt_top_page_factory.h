@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/page_services.h"
+#include "platform/qt/qt_picture_reader.h"
+#include "printing/qt/qt_label_view_factory.h"
+#include "printing/qt/qt_print_report_view_factory.h"
 #include "shell/qt/qt_test_print_support.h"
 #include "shell/top_page_factory.h"
 #include "unit_pages/qt/qt_unit_log_view_page_factory.h"
@@ -60,6 +63,10 @@ private:
     std::unique_ptr<qt_display_request_factory> display_requests_;
     // The settings page's test print; outlives the pages, which go with the window first.
     qt_test_print_support test_prints_{nullptr};
+    // What the script pages print and the site plan's pictures.
+    qt_print_report_view_factory report_views_;
+    qt_label_view_factory label_views_;
+    qt_picture_reader pictures_{services_.dispatcher};
 };
 
 }  // namespace Skorvan
