@@ -182,9 +182,4 @@ void script_page::script_cue_list_changed()
     });
 }
 
-// Rebuilding the pick lists from the cues joins with the sequence editor.
-void script_page::picking_ui_update_tick() { picking_update_timer_->stop(); }
-
-void script_page::timeline_playback_ui_update_tick() {}
-
 }  // namespace Skorvan

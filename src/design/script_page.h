@@ -20,8 +20,12 @@
 //
 // Everything runs on the UI thread. The files split the page by concern: script_page.cpp
 // (construction and views), script_page_lifecycle.cpp (shown, hidden, destroyed, closing, title,
-// printing) and script_page_site_plan.cpp (the two surfaces).
+// printing), script_page_site_plan.cpp (the two surfaces), script_page_surface.cpp (what the
+// surfaces report), script_page_timeline.cpp (the timeline's window, texts, strip and preview)
+// and script_page_audio.cpp (the show audio).
 
+#include "audio/audio_player.h"
+#include "audio/audio_waveform.h"
 #include "design/classification_weights.h"
 #include "design/collection_view.h"
 #include "design/cue_wirer.h"
@@ -29,8 +33,12 @@
 #include "design/script_page_controller.h"
 #include "design/script_page_services.h"
 #include "design/script_page_view_interface.h"
+#include "design/timeline_coverage.h"
+#include "design/timeline_window.h"
 #include "design/position_copy_rules.h"
 #include "design/sequence_form.h"
+#include "design/sequence_visualiser.h"
+#include "design/trajectory_zones.h"
 #include "firing/computer_fire_timer.h"
 #include "model/application_settings.h"
 #include "model/cue.h"
@@ -45,7 +53,9 @@
 #include "model/position_safety_group_item.h"
 #include "model/position_trajectory_result.h"
 #include "model/script_file.h"
+#include "model/trajectory_zone_types.h"
 #include "model/sequence.h"
+#include "placement_surface/audio_waveform_placement_item.h"
 #include "placement_surface/clipboard_list.h"
 #include "placement_surface/clipboard_records.h"
 #include "placement_surface/image_placement_item.h"
@@ -316,6 +326,7 @@ public:
     const std::vector<std::shared_ptr<DataModels::sequence>>& sequences_list() const { return sequences_list_; }
     const print_helper* print_help() const { return print_help_.get(); }
     bool picking_update_pending() const { return picking_update_timer_->is_running(); }
+    double pick_list_total_material_price() const { return pick_list_total_material_price_; }
 
     PlacementSurface::surface_canvas& timeline_placement_canvas() { return timeline_placement_canvas_; }
     PlacementSurface::surface_canvas& site_plan_canvas() { return site_plan_canvas_; }
@@ -353,6 +364,23 @@ public:
     collection_view<DataModels::classification_weight>& classification_weights_view() { return classification_weights_view_; }
     collection_view<DataModels::mortar_pick_list_item>& mortar_pick_list_view() { return mortar_pick_list_view_; }
 
+    // Trajectory zones and the sequence visualiser (script_page_trajectory.cpp,
+    // script_page_visualiser.cpp).
+    static constexpr std::chrono::milliseconds trajectory_progress_interval{100};
+    // Takes every zone off the site plan and gives it back to the surface.
+    void remove_trajectories();
+    // The first position marker of the site plan whose position is named so (ignoring case).
+    std::shared_ptr<PlacementSurface::position_placement_item> position_find_placement_item(std::string_view name) const;
+    double trajectory_wind_speed() const { return trajectory_wind_speed_; }
+    double trajectory_variance() const { return trajectory_variance_; }
+    // Flights are being computed; the show button is disabled meanwhile.
+    bool trajectory_running() const { return trajectory_running_; }
+    // Shows the visualiser of a validated sequence and waits until it closes; nothing of the
+    // script changes.
+    completion<void> sequence_visualiser_show(std::shared_ptr<DataModels::sequence> s);
+    // The visualiser on screen, or none.
+    sequence_visualiser* open_visualiser() const { return open_visualiser_.get(); }
+
     // print_helper_interface: the pages of the reports and labels.
     void print_helper_completed(print_helper& helper, print_helper_print_ids print_id,
                                 print_task_completion completion) override;
@@ -376,6 +404,60 @@ public:
     bool zoom(PlacementSurface::placement_surface& s, double direction) override;
     item_types get_unselectable_types(PlacementSurface::placement_surface& s) override;
     item_types auto_position_ignore_types(PlacementSurface::placement_surface& s) override;
+
+    // Wiring and printing (script_page_wiring.cpp, script_page_printing.cpp,
+    // script_page_print_callbacks.cpp).
+    // Restores the plan of a loaded script; saved connections that cannot be placed go to the
+    // obsolete connections, with one warning, and the script counts as changed.
+    cue_wirer::restore_result wiring_restore(std::span<const DataModels::script_wiring_connection> saved,
+                                             bool using_descriptive_angles);
+    // The show description printed on reports and some labels: title, location, client, date.
+    void print_description_set();
+    const std::string& print_description() const { return print_description_; }
+    // The site plan's merge values of the last site-plan print, or none.
+    std::shared_ptr<const DataModels::merge_document_data> print_document_merge() const;
+    // The site plan's items for the commands that add to them.
+    std::vector<std::shared_ptr<PlacementSurface::placement_item>>& site_plan_items_to_edit()
+    {
+        return site_plan_placement_items_;
+    }
+    // Timeline (script_page_timeline.cpp, script_page_audio.cpp, script_page_surface.cpp).
+    // Zooms the window about `time`: -1 in, +1 out.
+    void timeline_handle_zoom(double direction, double time);
+    // A drag step on the timeline (or a cancelled drag put back): the marker's and the audio's
+    // texts follow, a pause point's sequence takes its new time at once.
+    void timeline_handle_moving_items(const item_list& items);
+    // Ends preview playback, the marker back where it began; nothing while stopped.
+    void timeline_stop_playing();
+    // Collects the items of the visible window and redraws the coverage strip.
+    void coverage_redraw();
+    // 0 once the audio is shown, -1 when the file cannot be read (the old track stays) or a newer
+    // load, a removal or the page's end overtook this one. Decodes on the background executor.
+    completion<std::int32_t> load_audio(std::filesystem::path file, double cue_in, double top);
+    // Lets the user pick an audio file; none when nothing was picked (after saying so).
+    completion<std::optional<std::filesystem::path>> audio_file_choose();
+    // Removes the show audio, stopping the preview first.
+    void script_audio_file_remove();
+
+    bool timeline_playing() const { return timeline_playing_; }
+    double timeline_cursor_position() const { return timeline_cursor_position_; }
+    double script_length() const { return script_length_; }
+    double timeline_visible_top() const { return timeline_visible_top_; }
+    double timeline_visible_height() const { return timeline_visible_height_; }
+    const timeline_coverage& coverage() const { return coverage_; }
+    timeline_coverage& coverage() { return coverage_; }
+    const std::shared_ptr<audio_waveform>& timeline_waveform() const { return timeline_waveform_; }
+    const std::shared_ptr<PlacementSurface::audio_waveform_placement_item>& waveform_placement_item() const
+    {
+        return waveform_placement_item_;
+    }
+    const std::optional<std::filesystem::path>& audio_file() const { return audio_file_; }
+    bool audio_playing_preview() const { return audio_playback_ != nullptr; }
+    PlacementSurface::visibility timeline_sequences_visibility() const { return timeline_sequences_visibility_; }
+    PlacementSurface::visibility timeline_cues_visibility() const { return timeline_cues_visibility_; }
+    computer_fire_timer& timeline_playback_timer() { return timeline_playback_timer_; }
+    double site_plan_position_left() const { return site_plan_position_left_; }
+    double site_plan_position_top() const { return site_plan_position_top_; }
 
     // Sequences and positions (script_page_sequences.cpp, script_page_positions.cpp).
     // Reads the sequence editor: the first failing field shows its mark and gives none; otherwise
@@ -438,22 +520,6 @@ public:
     static DataModels::colour new_position_colour();
     double new_position_marker_width() const;
     double new_position_marker_height() const;
-    // Wiring and printing (script_page_wiring.cpp, script_page_printing.cpp,
-    // script_page_print_callbacks.cpp).
-    // Restores the plan of a loaded script; saved connections that cannot be placed go to the
-    // obsolete connections, with one warning, and the script counts as changed.
-    cue_wirer::restore_result wiring_restore(std::span<const DataModels::script_wiring_connection> saved,
-                                             bool using_descriptive_angles);
-    // The show description printed on reports and some labels: title, location, client, date.
-    void print_description_set();
-    const std::string& print_description() const { return print_description_; }
-    // The site plan's merge values of the last site-plan print, or none.
-    std::shared_ptr<const DataModels::merge_document_data> print_document_merge() const;
-    // The site plan's items for the commands that add to them.
-    std::vector<std::shared_ptr<PlacementSurface::placement_item>>& site_plan_items_to_edit()
-    {
-        return site_plan_placement_items_;
-    }
 
 private:
     // Construction steps (script_page.cpp).
@@ -469,10 +535,10 @@ private:
     void script_cue_list_changed();
     void picking_ui_update_tick();
     void timeline_playback_ui_update_tick();
-    // Filled in by the Parts that own them; nothing to do yet.
-    void timeline_values_update() {}
-    void timeline_stop_playing() {}
-    void remove_audio_waveform() {}
+    // The timeline's texts, and dropping the show audio (script_page_timeline.cpp,
+    // script_page_audio.cpp).
+    void timeline_values_update();
+    void remove_audio_waveform();
 
     void set_print_buttons_visible(bool visible);
     bool printing_supported() const;
@@ -598,32 +664,24 @@ private:
     bool site_plan_position_paste(const PlacementSurface::clipboard_position& record);
     void site_plan_positions_in_use_show(const std::vector<std::string>& names);
     void clipboard_paste_site_plan();
+    // Keys and the timeline's clipboard (script_page_keys.cpp, script_page_timeline_clipboard.cpp).
+    void clipboard_key_pressed(page_key key);
+    void clipboard_cut_copy_script(bool cut);
+    completion<void> clipboard_paste_script();
     // The last width the site plan's panel was given, which the canvas follows.
     double site_plan_grid_width_ = 0.0;
-    // Sequences and positions (script_page_sequences.cpp, script_page_positions.cpp).
-    // Sets the igniter radio buttons and the script's firing pulse from the pulse box; a box
-    // that holds no pulse above 0 shows firing_pulse_err_image and keeps the last pulse.
-    void igniter_used_radio_buttons_set();
-    // Filled in with the timeline; nothing to redraw yet.
-    void coverage_redraw() {}
-    // Makes the sequence's cues; false, with the reason at sequence_positions_err_image, when it cannot.
-    bool sequence_cues_generate(DataModels::sequence& s);
-    void sequence_place_generated(const sequence_form_result& result, const std::shared_ptr<DataModels::sequence>& replaced,
-                                  double top);
-    void sequence_add_generated(const std::shared_ptr<DataModels::sequence>& s,
-                                const std::shared_ptr<DataModels::sequence>& replaced, double top,
-                                const std::vector<double>* cue_tops);
-    void sequence_add_cues(const std::vector<std::shared_ptr<DataModels::cue>>& cues,
-                           const std::vector<std::shared_ptr<DataModels::cue>>* replaced_cues,
-                           const std::vector<double>* cue_tops);
-    void sequence_add_item(const std::shared_ptr<DataModels::sequence>& s,
-                           const std::shared_ptr<DataModels::sequence>& replaced, double top);
-    void show_error_mark(std::string_view mark, const std::string& tooltip);
-    // Gives a timeline item back to its pool.
-    void timeline_item_return(const std::shared_ptr<PlacementSurface::placement_item>& item);
-    bool page_loaded_ = false;
-    PlacementSurface::visibility timeline_sequences_visibility_ = PlacementSurface::visibility::visible;
-    PlacementSurface::visibility timeline_cues_visibility_ = PlacementSurface::visibility::collapsed;
+    // Trajectory zones and the sequence visualiser.
+    completion<void> site_plan_trajectory_show();
+    std::shared_ptr<trajectory_zone_job> trajectory_job_make(const std::vector<std::shared_ptr<DataModels::position>>& selected);
+    void trajectory_progress_show(std::size_t handled, std::size_t total);
+    void trajectory_zones_draw(const trajectory_zone_job& job, const trajectory_zone_outcome& outcome);
+    void trajectory_zone_add(const PlacementSurface::position_placement_item& marker, double radius,
+                             PlacementSurface::trajectory_zone_types zone, std::string cause, double z_order);
+    completion<void> trajectory_skipped_report(std::string content);
+    void visualiser_stop();
+    bool trajectory_running_ = false;
+    std::shared_ptr<sequence_visualiser> open_visualiser_;
+
     // Grid sorting (script_page_sorting.cpp): the column each view is sorted by, as its grids
     // show it. The cues view starts on "cue_time" with no column marked.
     struct grid_sort {
@@ -661,6 +719,63 @@ private:
     std::shared_ptr<script_page_print_job> print_job_;
     // Never written after construction, so a completion on another thread may copy it.
     const std::weak_ptr<bool> alive_for_completions_ = alive_;
+    // Sequences and positions (script_page_sequences.cpp, script_page_positions.cpp).
+    // Sets the igniter radio buttons and the script's firing pulse from the pulse box; a box
+    // that holds no pulse above 0 shows firing_pulse_err_image and keeps the last pulse.
+    void igniter_used_radio_buttons_set();
+    // Makes the sequence's cues; false, with the reason at sequence_positions_err_image, when it cannot.
+    bool sequence_cues_generate(DataModels::sequence& s);
+    void sequence_place_generated(const sequence_form_result& result, const std::shared_ptr<DataModels::sequence>& replaced,
+                                  double top);
+    void sequence_add_generated(const std::shared_ptr<DataModels::sequence>& s,
+                                const std::shared_ptr<DataModels::sequence>& replaced, double top,
+                                const std::vector<double>* cue_tops);
+    void sequence_add_cues(const std::vector<std::shared_ptr<DataModels::cue>>& cues,
+                           const std::vector<std::shared_ptr<DataModels::cue>>* replaced_cues,
+                           const std::vector<double>* cue_tops);
+    void sequence_add_item(const std::shared_ptr<DataModels::sequence>& s,
+                           const std::shared_ptr<DataModels::sequence>& replaced, double top);
+    void show_error_mark(std::string_view mark, const std::string& tooltip);
+    // Gives a timeline item back to its pool.
+    void timeline_item_return(const std::shared_ptr<PlacementSurface::placement_item>& item);
+    // Timeline (script_page_timeline.cpp, script_page_audio.cpp, script_page_surface.cpp).
+    void timeline_window_apply(const timeline_window& window);
+    void script_length_calculate();
+    void timeline_marker_place(double left);
+    void timeline_view_as_apply();
+    void audio_waveform_item_activate(double left, double top);
+    void audio_load_cancel();
+    completion<void> audio_file_choose_and_load();
+    timeline_window visible_window() const { return {timeline_visible_from_, timeline_visible_to_}; }
+    bool page_loaded_ = false;
+    double original_timeline_marker_position_ = 0.0;
+    timeline_coverage coverage_;
+    std::shared_ptr<audio_waveform> timeline_waveform_;
+    std::shared_ptr<PlacementSurface::audio_waveform_placement_item> waveform_placement_item_;
+    std::optional<std::filesystem::path> audio_file_;
+    std::unique_ptr<audio_player> audio_playback_;
+    // Counts audio loads begun and cancelled: a decode that finds it moved on was overtaken.
+    std::uint64_t audio_load_generation_ = 0;
+    PlacementSurface::visibility timeline_sequences_visibility_ = PlacementSurface::visibility::visible;
+    PlacementSurface::visibility timeline_cues_visibility_ = PlacementSurface::visibility::collapsed;
+
+    // Pickers, pick lists and the position form (script_page_picking.cpp,
+    // script_page_position_form.cpp).
+    struct generated_guid {
+        std::string part_number;
+        std::string guid;
+    };
+    void sequence_positions_cue_part_number_selection_made();
+    // The grid's selected position, or none.
+    std::shared_ptr<DataModels::position> script_positions_grid_selected() const;
+    // Adopts the sequences' position of that name, or makes one, with a marker on the site plan.
+    bool script_position_add_new(const std::string& name, const std::string& wiring_group, double height,
+                                 std::uint32_t mask);
+    // The part number a hand-typed material's guid was made for, while it stays in the box.
+    std::optional<generated_guid> part_number_generated_guid_;
+    double pick_list_total_material_price_ = 0.0;
+    // The position the grid selected since the last click on it, or none.
+    std::shared_ptr<DataModels::position> script_positions_just_selected_;
 };
 
 }  // namespace Skorvan

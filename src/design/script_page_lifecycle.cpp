@@ -196,6 +196,7 @@ void script_page::destroy()
     remove_audio_waveform();
     timeline_playback_ui_update_timer_->stop();
     picking_update_timer_->stop();
+    visualiser_stop();
     // The lists are emptied silently: nobody looks at this page again.
     for (auto& deferral : view_deferrals_) {
         deferral.release();

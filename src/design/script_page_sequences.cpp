@@ -293,8 +293,16 @@ void script_page::sequence_remove(const std::shared_ptr<sequence>& s)
     // Taken in the order the views are released in reverse.
     refresh_deferral report_view = material_position_list_view_.defer_refresh();
     refresh_deferral cue_views = script_cue_list_view_.defer_refresh();
+    // A sequence's cues were appended together and in order, so each is looked for first where
+    // the one before it was.
+    std::size_t hint = 0;
     for (const auto& c : s->generated_cues()) {
-        script_cue_list_.remove(c);
+        const bool at_hint = hint < script_cue_list_.size() && script_cue_list_[hint] == c;
+        const std::ptrdiff_t at = at_hint ? static_cast<std::ptrdiff_t>(hint) : script_cue_list_.index_of(c);
+        if (at >= 0) {
+            script_cue_list_.remove_at(static_cast<std::size_t>(at));
+            hint = static_cast<std::size_t>(at);
+        }
         timeline_item_return(PlacementSurface::coverage_placement_item(c->coverage_item));
         c->coverage_item.reset();
     }
@@ -498,9 +506,14 @@ void script_page::sequence_apply_pressed()
         sequence_next_ = number == std::numeric_limits<std::int32_t>::max() ? number : number + 1;
     }
     const auto old = sequence_find(number);
-    sequence_place_generated(*result, old, no_top);
-    if (old) {
-        sequence_remove(old);
+    {
+        // The new cues come and the old ones go under one deferral: the cue views rebuild once.
+        const refresh_deferral report_view = material_position_list_view_.defer_refresh();
+        const refresh_deferral cue_views = script_cue_list_view_.defer_refresh();
+        sequence_place_generated(*result, old, no_top);
+        if (old) {
+            sequence_remove(old);
+        }
     }
     coverage_redraw();
     timeline_values_update();
@@ -578,8 +591,12 @@ void script_page::igniter_used_radio_buttons_set()
     v->set_checked(talon_radio, reading->igniter == igniter_kind::talon);
     igniter_used_ignore_events_ = false;
     if (reading->pulse != firing_pulse_->time()) {
-        const refresh_deferral quiet = script_cue_list_view_.defer_refresh();
+        // Every cue's fire time changes: both views over the cues rebuild once afterwards.
+        refresh_deferral report_view = material_position_list_view_.defer_refresh();
+        refresh_deferral cue_views = script_cue_list_view_.defer_refresh();
         firing_pulse_->set_time(reading->pulse);
+        cue_views.release();
+        report_view.release();
         changes_made_ = true;
     }
 }

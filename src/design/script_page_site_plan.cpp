@@ -196,24 +196,4 @@ void script_page::destroy_surfaces()
     site_plan_placement_surface_->destroy();
 }
 
-// What the pointer does on the timeline and the site plan joins with the timeline and site-plan
-// commands; until then the surfaces only draw.
-void script_page::movement_started(placement_surface&, const item_list&) {}
-void script_page::movement_moving(placement_surface&, const item_list&) {}
-void script_page::movement_ended(placement_surface&, const item_list&, double, double) {}
-void script_page::mouse_clicked(placement_surface&, double, double) {}
-void script_page::mouse_position(placement_surface&, double, double) {}
-void script_page::item_clicked(placement_surface&, const std::shared_ptr<PlacementSurface::placement_item>&) {}
-bool script_page::zoom(placement_surface&, double) { return false; }
-
-script_page::item_types script_page::get_unselectable_types(placement_surface& s)
-{
-    return &s == site_plan_placement_surface_.get() ? site_plan_unselectable_types_ : item_types{};
-}
-
-script_page::item_types script_page::auto_position_ignore_types(placement_surface& s)
-{
-    return &s == timeline_placement_surface_.get() ? timeline_auto_position_ignore_types_ : item_types{};
-}
-
 }  // namespace Skorvan

@@ -171,10 +171,7 @@ firing_unit_schedule firing_unit_schedule_build(const firing_unit_schedule_unit&
         const auto mask = static_cast<std::uint16_t>(1U << cue);
         auto& groups = schedule.safety_groups[index];
         // The show cues at the carried pair, in fire-file order.
-        for (const auto& show_cue : show.cues_at(carried->firing_address)) {
-            if (show_cue.cue != carried->cue) {
-                continue;
-            }
+        for (const auto& show_cue : show.cues_at(carried->firing_address, carried->cue)) {
             groups.material |= show_cue.material_safety_groups;
             groups.position |= show_cue.position_safety_groups;
             if (!show_cue.is_switch) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 
 namespace Skorvan {
@@ -39,26 +40,23 @@ schedule_show_index::show_cue_at facts_of(const fire_file_cue_content& content, 
             content.cue_time + content.material_duration};
 }
 
-// A show's cues and their contents lie apart on the heap, and reading them one after another
-// waited on memory for most of the index's time: each cue is asked for well ahead, and its content
-// once the cue has come in.
-constexpr std::size_t cue_prefetch_distance = 16;
+// An address and cue as one number that sorts as the pair does.
+std::uint64_t pair_key(std::uint16_t firing_address, std::int32_t cue)
+{
+    return (std::uint64_t{firing_address} << 32) | (static_cast<std::uint32_t>(cue) ^ 0x80000000U);
+}
+
+// A show's contents lie apart on the heap, and reading them one after another waited on memory
+// for most of the index's time: each is asked for ahead of its reading.
 constexpr std::size_t content_prefetch_distance = 8;
 
-void prefetch_ahead(std::span<const std::shared_ptr<fire_file_cue>> show, std::size_t at)
+void prefetch_content(const fire_file_cue_content& content)
 {
-    if (at + cue_prefetch_distance < show.size()) {
-        __builtin_prefetch(show[at + cue_prefetch_distance].get());
-    }
-    if (at + content_prefetch_distance < show.size()) {
-        if (const auto* content = changes_of(show[at + content_prefetch_distance])) {
-            // The lines of what facts_of reads: the times, the groups, and the address and cue,
-            // which close the object.
-            __builtin_prefetch(&content->cue_time);
-            __builtin_prefetch(&content->material_duration);
-            __builtin_prefetch(reinterpret_cast<const char*>(content + 1) - 1);
-        }
-    }
+    // The lines of what facts_of reads: the times, the groups, and the address and cue, which
+    // close the object.
+    __builtin_prefetch(&content.cue_time);
+    __builtin_prefetch(&content.material_duration);
+    __builtin_prefetch(reinterpret_cast<const char*>(&content + 1) - 1);
 }
 
 }  // namespace
@@ -77,43 +75,103 @@ void schedule_show_index::index_show()
     if (fire_file_ && fire_file_->cues()) {
         show = fire_file_->cues()->items();
     }
-    // Each content is read once, in show order.
-    std::vector<std::uint16_t> addresses;
-    std::vector<show_cue_at> facts;
-    addresses.reserve(show.size());
-    facts.reserve(show.size());
-    for (std::size_t at = 0; at < show.size(); ++at) {
-        prefetch_ahead(show, at);
-        if (const auto* content = changes_of(show[at])) {
-            addresses.push_back(content->firing_address());
-            facts.push_back(facts_of(*content, fire_file_->firing_pulse));
+    // The contents are found first and read after, each in a short loop of its own, so many of
+    // the show's scattered objects are on their way at once; each content is read once, in show
+    // order. The index is built in its own two lists, sorted in place after: a large show's index
+    // is megabytes, and fresh pages cost more than the sorting.
+    std::vector<const fire_file_cue_content*> contents;
+    contents.reserve(show.size());
+    for (const auto& cue : show) {
+        if (const auto* content = changes_of(cue)) {
+            contents.push_back(content);
         }
     }
-    // Then sorted by address, a byte at a time: each pass is a stable counting sort, so each
-    // address keeps the show's order, and the whole is linear.
-    std::vector<std::uint32_t> order(addresses.size());
+    keys_.reserve(contents.size());
+    cues_.reserve(contents.size());
+    for (std::size_t at = 0; at < contents.size(); ++at) {
+        if (at + content_prefetch_distance < contents.size()) {
+            prefetch_content(*contents[at + content_prefetch_distance]);
+        }
+        keys_.push_back(pair_key(contents[at]->firing_address(), contents[at]->cue()));
+        cues_.push_back(facts_of(*contents[at], fire_file_->firing_pulse));
+    }
+    sort_by_pair();
+}
+
+void schedule_show_index::sort_by_pair()
+{
+    // Stable counting sorts, least significant first, so each pair keeps the show's order and the
+    // whole is linear: by the cue's place among a unit's cues (those below and above them each in
+    // one place of their own), then by address a byte at a time.
+    const auto cue_place = [this](std::uint32_t i) -> std::uint32_t {
+        const std::int32_t cue = cues_[i].cue;
+        return cue < 0 ? 0 : cue < wire_cue_count ? static_cast<std::uint32_t>(cue) + 1 : wire_cue_count + 1;
+    };
+    const auto address_of = [this](std::uint32_t i) { return static_cast<std::uint32_t>(keys_[i] >> 32); };
+    std::vector<std::uint32_t> order(keys_.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) {
         order[i] = i;
     }
     std::vector<std::uint32_t> sorted(order.size());
-    for (const int shift : {0, 8}) {
+    const auto counting_pass = [&](std::size_t places, const auto& place_of) {
         std::array<std::uint32_t, 257> starts{};
-        for (const auto address : addresses) {
-            ++starts[std::size_t{(address >> shift) & 0xFFU} + 1];
+        for (const auto i : order) {
+            ++starts[place_of(i) + 1];
         }
-        for (std::size_t b = 1; b < starts.size(); ++b) {
+        for (std::size_t b = 1; b <= places; ++b) {
             starts[b] += starts[b - 1];
         }
         for (const auto i : order) {
-            sorted[starts[(addresses[i] >> shift) & 0xFFU]++] = i;
+            sorted[starts[place_of(i)]++] = i;
         }
         order.swap(sorted);
+    };
+    counting_pass(wire_cue_count + 2, cue_place);
+    counting_pass(256, [&](std::uint32_t i) { return address_of(i) & 0xFFU; });
+    counting_pass(256, [&](std::uint32_t i) { return address_of(i) >> 8; });
+    // The k-th in order moves to place k, cycle by cycle; a place done points at itself.
+    for (std::uint32_t k = 0; k < order.size(); ++k) {
+        if (order[k] == k) {
+            continue;
+        }
+        const std::uint64_t key = keys_[k];
+        const show_cue_at cue = cues_[k];
+        std::uint32_t at = k;
+        for (;;) {
+            const std::uint32_t from = order[at];
+            order[at] = at;
+            if (from == k) {
+                keys_[at] = key;
+                cues_[at] = cue;
+                break;
+            }
+            keys_[at] = keys_[from];
+            cues_[at] = cues_[from];
+            at = from;
+        }
     }
-    addresses_.reserve(order.size());
-    cues_.reserve(order.size());
-    for (const auto i : order) {
-        addresses_.push_back(addresses[i]);
-        cues_.push_back(facts[i]);
+    // Cues below 0 or past a unit's last share a place; where an address has several of them
+    // out of order, its cues are sorted once more (stable, so each pair keeps the show's order).
+    for (std::size_t first = 0; first < keys_.size();) {
+        const std::uint64_t address_end = (keys_[first] | 0xFFFFFFFFULL) + 1;
+        std::size_t end = first;
+        while (end < keys_.size() && keys_[end] < address_end) {
+            ++end;
+        }
+        const auto begin_at = keys_.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto end_at = keys_.begin() + static_cast<std::ptrdiff_t>(end);
+        if (!std::is_sorted(begin_at, end_at)) {
+            std::vector<std::pair<std::uint64_t, show_cue_at>> group;
+            for (std::size_t k = first; k < end; ++k) {
+                group.emplace_back(keys_[k], cues_[k]);
+            }
+            std::ranges::stable_sort(group, {}, [](const auto& entry) { return entry.first; });
+            for (std::size_t k = first; k < end; ++k) {
+                keys_[k] = group[k - first].first;
+                cues_[k] = group[k - first].second;
+            }
+        }
+        first = end;
     }
 }
 
@@ -146,10 +204,25 @@ void schedule_show_index::index_remaps(std::span<const std::shared_ptr<cue_remap
     remaps_.assign(by_pair.begin(), by_pair.end());
 }
 
+std::span<const schedule_show_index::show_cue_at> schedule_show_index::cues_between(std::uint64_t first_key,
+                                                                                   std::uint64_t end_key) const
+{
+    const auto begin = std::lower_bound(keys_.begin(), keys_.end(), first_key);
+    const auto end = std::lower_bound(begin, keys_.end(), end_key);
+    return std::span(cues_).subspan(static_cast<std::size_t>(begin - keys_.begin()), static_cast<std::size_t>(end - begin));
+}
+
 std::span<const schedule_show_index::show_cue_at> schedule_show_index::cues_at(std::uint16_t firing_address) const
 {
-    const auto [begin, end] = std::equal_range(addresses_.begin(), addresses_.end(), firing_address);
-    return std::span(cues_).subspan(static_cast<std::size_t>(begin - addresses_.begin()), static_cast<std::size_t>(end - begin));
+    return cues_between(pair_key(firing_address, std::numeric_limits<std::int32_t>::min()),
+                        pair_key(firing_address, std::numeric_limits<std::int32_t>::max()) + 1);
+}
+
+std::span<const schedule_show_index::show_cue_at> schedule_show_index::cues_at(std::uint16_t firing_address,
+                                                                               std::int32_t cue) const
+{
+    const std::uint64_t key = pair_key(firing_address, cue);
+    return cues_between(key, key + 1);
 }
 
 const schedule_show_index::remap_facts& schedule_show_index::remaps_at(std::uint16_t firing_address,

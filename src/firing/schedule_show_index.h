@@ -50,19 +50,25 @@ public:
                         std::span<const std::shared_ptr<DataModels::cue_remap_entry>> remaps);
 
     const DataModels::fire_file* fire_file() const { return fire_file_; }
-    // The show cues whose changes content is at `firing_address`, in fire-file order.
+    // The show cues whose changes content is at `firing_address`, by cue, each cue's in fire-file
+    // order.
     std::span<const show_cue_at> cues_at(std::uint16_t firing_address) const;
+    // Those of them at `cue`, in fire-file order.
+    std::span<const show_cue_at> cues_at(std::uint16_t firing_address, std::int32_t cue) const;
     const remap_facts& remaps_at(std::uint16_t firing_address, std::int32_t cue) const;
 
 private:
     using remap_key = std::pair<std::uint16_t, std::int32_t>;
 
     void index_show();
+    void sort_by_pair();
     void index_remaps(std::span<const std::shared_ptr<DataModels::cue_remap_entry>> remaps);
+    std::span<const show_cue_at> cues_between(std::uint64_t first_key, std::uint64_t end_key) const;
 
     const DataModels::fire_file* fire_file_;
-    std::vector<std::uint16_t> addresses_;  // of each show cue below, ascending
-    std::vector<show_cue_at> cues_;         // by address, each address's cues in fire-file order
+    // The address and cue of each show cue below as one ascending number (pair_key).
+    std::vector<std::uint64_t> keys_;
+    std::vector<show_cue_at> cues_;  // by address and cue, each pair's cues in fire-file order
     std::vector<std::pair<remap_key, remap_facts>> remaps_;  // by pair, ascending
 };
 

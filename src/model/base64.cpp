@@ -2,6 +2,9 @@
 
 #include "model/base64_decoder.h"
 
+#include <array>
+#include <cstring>
+
 namespace Skorvan {
 namespace {
 
@@ -21,20 +24,37 @@ bool decode_into(std::string_view text, Buffer& out)
     return true;
 }
 
+// The two digits of every 12 bits, so a group of three bytes is two look-ups.
+constexpr std::array<std::array<char, 2>, 4096> make_digit_pairs()
+{
+    std::array<std::array<char, 2>, 4096> pairs{};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        pairs[i] = {alphabet[i >> 6], alphabet[i & 0x3F]};
+    }
+    return pairs;
+}
+
+constexpr auto digit_pairs = make_digit_pairs();
+
 }  // namespace
 
 std::string base64::encode(std::span<const std::uint8_t> bytes)
 {
-    std::string text((bytes.size() + 2) / 3 * 4, '=');
+    std::string text;
+    encode_into(bytes, text);
+    return text;
+}
+
+void base64::encode_into(std::span<const std::uint8_t> bytes, std::string& text)
+{
+    text.assign((bytes.size() + 2) / 3 * 4, '=');
     char* write = text.data();
     const std::uint8_t* read = bytes.data();
     const std::uint8_t* const whole_groups_end = read + bytes.size() / 3 * 3;
     for (; read != whole_groups_end; read += 3, write += 4) {
         const std::uint32_t group = (std::uint32_t{read[0]} << 16) | (std::uint32_t{read[1]} << 8) | read[2];
-        write[0] = alphabet[(group >> 18) & 0x3F];
-        write[1] = alphabet[(group >> 12) & 0x3F];
-        write[2] = alphabet[(group >> 6) & 0x3F];
-        write[3] = alphabet[group & 0x3F];
+        std::memcpy(write, digit_pairs[group >> 12].data(), 2);
+        std::memcpy(write + 2, digit_pairs[group & 0xFFF].data(), 2);
     }
     const std::size_t rest = bytes.size() % 3;
     if (rest > 0) {
@@ -48,7 +68,6 @@ std::string base64::encode(std::span<const std::uint8_t> bytes)
             write[2] = alphabet[(group >> 6) & 0x3F];
         }
     }
-    return text;
 }
 
 std::optional<std::vector<std::uint8_t>> base64::decode(std::string_view text)

@@ -13,6 +13,8 @@ namespace Skorvan {
 class base64 {
 public:
     static std::string encode(std::span<const std::uint8_t> bytes);
+    // The same into `text`, whose room is used again.
+    static void encode_into(std::span<const std::uint8_t> bytes, std::string& text);
     // None when the text is not Base64. Line breaks and spaces are skipped, as hand-edited or
     // mailed files carry them.
     static std::optional<std::vector<std::uint8_t>> decode(std::string_view text);

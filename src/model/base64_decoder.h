@@ -34,6 +34,21 @@ constexpr std::array<std::int8_t, 256> make_decode_table()
 
 inline constexpr auto decode_table = make_decode_table();
 
+// The digit of each byte already moved to its place in a group of four (`place` 0 is the first
+// digit), with the top bit set for a byte that is not a digit, so a group is four look-ups or'd.
+constexpr std::array<std::uint32_t, 256> make_placed_table(int place)
+{
+    std::array<std::uint32_t, 256> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const std::int8_t value = decode_table[i];
+        table[i] = value < 0 ? 0x80000000U : static_cast<std::uint32_t>(value) << (18 - 6 * place);
+    }
+    return table;
+}
+
+inline constexpr std::array<std::array<std::uint32_t, 256>, 4> placed_tables{
+    make_placed_table(0), make_placed_table(1), make_placed_table(2), make_placed_table(3)};
+
 // The most bytes `text` can decode to.
 constexpr std::size_t size_bound(std::string_view text) { return text.size() / 4 * 3 + 3; }
 
@@ -49,6 +64,19 @@ std::optional<std::size_t> decode(std::string_view text, std::uint8_t* const out
     int padding = 0;
     const char* read = text.data();
     const char* const end = read + text.size();
+    // Whole groups of plain digits, the bulk of a file, with no branch per digit.
+    while (end - read >= 4) {
+        const auto at = [read](int place) { return placed_tables[place][static_cast<std::uint8_t>(read[place])]; };
+        const std::uint32_t whole = at(0) | at(1) | at(2) | at(3);
+        if (whole & 0x80000000U) {
+            break;
+        }
+        write[0] = transform(static_cast<std::uint8_t>(whole >> 16));
+        write[1] = transform(static_cast<std::uint8_t>(whole >> 8));
+        write[2] = transform(static_cast<std::uint8_t>(whole));
+        write += 3;
+        read += 4;
+    }
     while (read != end) {
         // Four digits at once while the text is plain Base64 (no group begun, so no padding seen).
         if (digits == 0 && end - read >= 4) {

@@ -1,12 +1,14 @@
 #include "model/data_file.h"
 
 #include "model/atomic_file.h"
+#include "model/base64.h"
 #include "model/rc4.h"
 #include "model/time_source.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <span>
 #include <pwd.h>
 #include <system_error>
 #include <utility>
@@ -70,6 +72,13 @@ std::string encode_envelope(const json& record, std::string_view key)
 std::string encode_envelope_text(std::string json_text, std::string_view key)
 {
     return rc4::encrypt_owned(std::move(json_text), key);
+}
+
+void encode_envelope_into(std::string& json_text, std::string_view key, std::string& envelope)
+{
+    const auto bytes = std::span(reinterpret_cast<std::uint8_t*>(json_text.data()), json_text.size());
+    rc4::apply(bytes, std::span(reinterpret_cast<const std::uint8_t*>(key.data()), key.size()));
+    base64::encode_into(bytes, envelope);
 }
 
 std::string decode_envelope_text(std::string_view text, std::string_view key)

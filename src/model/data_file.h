@@ -54,6 +54,8 @@ std::filesystem::path local_folder();
 std::string encode_envelope(const json& record, std::string_view key);
 // The same from the record's JSON text, enciphered where it lies (see json_text_of).
 std::string encode_envelope_text(std::string json_text, std::string_view key);
+// The same into `envelope`, whose room is used again; `json_text` is left enciphered.
+void encode_envelope_into(std::string& json_text, std::string_view key, std::string& envelope);
 
 // The JSON inside an envelope text; a JSON null for an empty text. Throws json_read_error when
 // the text is not Base64, does not decipher to JSON, or is not valid UTF-8.
@@ -117,11 +119,20 @@ std::optional<Payload> unwrap(const wrapper_format& format, const Value& wrapper
 template <class Result, class Read>
 std::optional<Result> read_with(const std::filesystem::path& path, std::string_view key, Read&& read)
 {
-    const auto bytes = atomic_file::read(path);
-    if (!bytes) {
-        return std::nullopt;
+    std::string plain;
+    {
+        // The file's bytes are let go once deciphered, so a large show's records are built in
+        // memory already in use rather than in pages fresh from the system.
+        const auto bytes = atomic_file::read(path);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        plain = decode_envelope_text(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), key);
     }
-    return read_envelope_record(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), key, read);
+    if (plain.empty()) {
+        return read(json());
+    }
+    return read_json_text(plain, read);
 }
 
 // The same for a local file; an unreadable one is set aside and gives none.

@@ -55,6 +55,60 @@ std::int32_t write_record_text_file(const std::filesystem::path& file, std::stri
     }
 }
 
+namespace {
+
+// Save buffers up to this size are kept for the thread's next save; a larger one is let go.
+constexpr std::size_t kept_save_buffer_bytes = std::size_t{32} << 20;
+
+struct save_buffers {
+    std::string text;
+    std::string envelope;
+    bool in_use = false;
+};
+
+thread_local save_buffers kept_save_buffers;
+
+void empty_keeping_room(std::string& buffer)
+{
+    if (buffer.capacity() > kept_save_buffer_bytes) {
+        std::string().swap(buffer);
+    } else {
+        buffer.clear();
+    }
+}
+
+}  // namespace
+
+std::int32_t write_record_members_file(const std::filesystem::path& file, std::string_view key,
+                                       const std::function<void(json_writer&)>& write) noexcept
+{
+    // A save started from inside another one (none does) gets buffers of its own.
+    save_buffers own;
+    save_buffers& buffers = kept_save_buffers.in_use ? own : kept_save_buffers;
+    struct release {
+        save_buffers& buffers;
+        ~release()
+        {
+            buffers.in_use = false;
+            empty_keeping_room(buffers.text);
+            empty_keeping_room(buffers.envelope);
+        }
+    } released{buffers};
+    buffers.in_use = true;
+    try {
+        {
+            json_text_sink sink(buffers.text);
+            json_writer out(sink);
+            write(out);
+            out.end();
+        }
+        data_file::encode_envelope_into(buffers.text, key, buffers.envelope);
+        return atomic_file::replace(file, buffers.envelope) ? 0 : -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
 std::int32_t write_local_record_file(std::string_view file_name, std::string_view key, const json& record) noexcept
 {
     try {

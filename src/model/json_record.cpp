@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <type_traits>
 
@@ -136,19 +140,62 @@ json_text_sink::json_text_sink(std::string& text) : text_(text), serializer_(std
 
 json_text_sink::~json_text_sink() = default;
 
+namespace {
+
+// Whether every byte of `value` is printable ASCII other than the quote and the backslash, eight
+// bytes at a time: most texts of a large show are names and numbers in words.
+bool plain_ascii(std::string_view value)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    // The top bit of each byte that is zero.
+    const auto zero_bytes = [](std::uint64_t word) { return (word - ones) & ~word & highs; };
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= value.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, value.data() + at, sizeof word);
+        // Below 0x20, from 0x7F, the quote and the backslash; the top bit marks 0x80 and above.
+        const std::uint64_t below_space = (word - ones * 0x20) & ~word & highs;
+        const std::uint64_t from_delete = (word + ones * (0x80 - 0x7F)) | word;
+        const std::uint64_t quote = zero_bytes(word ^ (ones * '"'));
+        const std::uint64_t backslash = zero_bytes(word ^ (ones * '\\'));
+        if ((below_space | (from_delete & highs) | quote | backslash) != 0) {
+            return false;
+        }
+    }
+    return std::all_of(value.begin() + static_cast<std::ptrdiff_t>(at), value.end(),
+                       [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+}
+
+template <class Integer>
+void append_integer(std::string& text, Integer value)
+{
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+    text.append(digits, written.ptr);
+}
+
+}  // namespace
+
 void json_text_sink::text(std::string_view value)
 {
     // Printable ASCII other than the quote and the backslash is written unchanged; anything else
     // (escapes, UTF-8 to check and perhaps replace) is left to the serializer.
-    const bool plain = std::ranges::all_of(value, [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
-    if (plain) {
-        text_.push_back('"');
-        text_.append(value);
-        text_.push_back('"');
+    if (plain_ascii(value)) {
+        const std::size_t at = text_.size();
+        text_.resize(at + value.size() + 2);
+        char* const write = text_.data() + at;
+        write[0] = '"';
+        std::memcpy(write + 1, value.data(), value.size());
+        write[value.size() + 1] = '"';
     } else {
         this->value(json(std::string(value)));
     }
 }
+
+void json_text_sink::integer(std::int64_t value) { append_integer(text_, value); }
+
+void json_text_sink::integer(std::uint64_t value) { append_integer(text_, value); }
 
 void json_text_sink::value(const json& value)
 {

@@ -101,6 +101,9 @@ public:
     void raw(std::string_view text) { text_.append(text); }
     // A text as a JSON string.
     void text(std::string_view value);
+    // An integer, in the digits the JSON library writes.
+    void integer(std::int64_t value);
+    void integer(std::uint64_t value);
     // Any value, as to_json_text writes it.
     void value(const json& value);
 
@@ -423,9 +426,13 @@ void write_json_text(json_text_sink& out, const T& value)
     } else if constexpr (std::is_same_v<T, bool>) {
         out.raw(value ? std::string_view("true") : std::string_view("false"));
     } else if constexpr (std::is_enum_v<T>) {
-        out.value(json(static_cast<std::underlying_type_t<T>>(value)));
+        write_json_text(out, static_cast<std::underlying_type_t<T>>(value));
     } else if constexpr (std::integral<T>) {
-        out.value(json(value));
+        if constexpr (std::is_signed_v<T>) {
+            out.integer(static_cast<std::int64_t>(value));
+        } else {
+            out.integer(static_cast<std::uint64_t>(value));
+        }
     } else if constexpr (std::floating_point<T>) {
         out.value(detail::double_to_json(static_cast<double>(value)));
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {

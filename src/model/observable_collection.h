@@ -26,6 +26,8 @@
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -82,6 +84,7 @@ public:
         take_items(std::move(other.items_));
         other.hooks_.clear();
         other.items_.clear();
+        other.held_.clear();
     }
     observable_collection& operator=(observable_collection&& other)
     {
@@ -89,6 +92,7 @@ public:
             auto items = std::move(other.items_);
             other.hooks_.clear();
             other.items_.clear();
+            other.held_.clear();
             hooks_.clear();
             take_items(std::move(items));
             CollectionChanged.raise(*this, collection_changed_args<T>{});
@@ -131,6 +135,7 @@ public:
         const auto at = static_cast<std::ptrdiff_t>(index);
         items_.insert(items_.begin() + at, item);
         hooks_.insert(hooks_.begin() + at, hook(item));
+        count_held(item, +1);
         collection_changed_args<T> change{collection_change_action::add, {std::move(item)}, {}, at, -1};
         CollectionChanged.raise(*this, change);
     }
@@ -153,6 +158,7 @@ public:
         value_type old = std::move(items_[index]);
         items_.erase(items_.begin() + at);
         hooks_.erase(hooks_.begin() + at);
+        count_held(old, -1);
         collection_changed_args<T> change{collection_change_action::remove, {}, {std::move(old)}, -1, at};
         CollectionChanged.raise(*this, change);
     }
@@ -163,6 +169,8 @@ public:
         const auto at = static_cast<std::ptrdiff_t>(index);
         value_type old = std::exchange(items_[index], item);
         hooks_[index] = hook(item);
+        count_held(old, -1);
+        count_held(item, +1);
         collection_changed_args<T> change{collection_change_action::replace, {std::move(item)}, {std::move(old)}, at, at};
         CollectionChanged.raise(*this, change);
     }
@@ -186,6 +194,7 @@ public:
     {
         hooks_.clear();
         items_.clear();
+        held_.clear();
         CollectionChanged.raise(*this, collection_changed_args<T>{});
     }
 
@@ -210,9 +219,11 @@ private:
     {
         items_ = std::move(items);
         hooks_.clear();
+        held_.clear();
         hooks_.reserve(items_.size());
         for (const auto& item : items_) {
             hooks_.push_back(hook(item));
+            count_held(item, +1);
         }
     }
 
@@ -229,19 +240,63 @@ private:
 
     void item_property_changed(const bindable& sender)
     {
+        const auto found = first_position_of(sender);
+        if (!found) {
+            return;
+        }
+        const std::size_t i = *found;
+        const auto at = static_cast<std::ptrdiff_t>(i);
+        collection_changed_args<T> change{collection_change_action::replace, {items_[i]}, {items_[i]}, at, at};
+        CollectionChanged.raise(*this, change);
+    }
+
+    // Announcements often walk the list in order (a script-wide change reaches every cue in the
+    // order they were added), so an item held once is looked for first just after the last one
+    // found; a walk over 20,000 cues for each of them would take seconds.
+    std::optional<std::size_t> first_position_of(const bindable& sender)
+    {
+        const auto count = held_.find(&sender);
+        if (count == held_.end()) {
+            return std::nullopt;
+        }
+        if (count->second == 1) {
+            for (const std::size_t i : {last_announced_ + 1, last_announced_}) {
+                if (i < items_.size() && items_[i].get() == &sender) {
+                    last_announced_ = i;
+                    return i;
+                }
+            }
+        }
         for (std::size_t i = 0; i < items_.size(); ++i) {
             const bindable* held = items_[i].get();
             if (held == &sender) {
-                const auto at = static_cast<std::ptrdiff_t>(i);
-                collection_changed_args<T> change{collection_change_action::replace, {items_[i]}, {items_[i]}, at, at};
-                CollectionChanged.raise(*this, change);
+                last_announced_ = i;
+                return i;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void count_held(const value_type& item, int change)
+    {
+        if constexpr (std::is_base_of_v<bindable, T>) {
+            if (!item) {
                 return;
+            }
+            const bindable* key = item.get();
+            if (change > 0) {
+                ++held_[key];
+            } else if (const auto found = held_.find(key); found != held_.end() && --found->second == 0) {
+                held_.erase(found);
             }
         }
     }
 
     std::vector<value_type> items_;
     std::vector<subscription> hooks_;  // hooks_[i] is the list's hook on items_[i]
+    // How many positions hold each announcing item.
+    std::unordered_map<const bindable*, std::size_t> held_;
+    std::size_t last_announced_ = 0;
 };
 
 // One group of a grouped list view: the group's items in their order and its key.

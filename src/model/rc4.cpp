@@ -2,6 +2,7 @@
 
 #include "model/base64.h"
 #include "model/base64_decoder.h"
+#include "model/rc4_keystream_cache.h"
 
 #include <stdexcept>
 #include <utility>
@@ -59,7 +60,7 @@ void rc4::keystream::apply(std::span<std::uint8_t> data)
 
 void rc4::apply(std::span<std::uint8_t> data, std::span<const std::uint8_t> key)
 {
-    keystream(key).apply(data);
+    rc4_keystream_cache::shared().apply(data, key);
 }
 
 std::string rc4::encrypt(std::string_view text, std::string_view key)
@@ -83,17 +84,17 @@ std::optional<std::string> rc4::decrypt(std::string_view base64_text, std::strin
         }
         return text;
     }
-    keystream stream(bytes_of(key));
     const std::size_t bound = base64_decoder::size_bound(base64_text);
     std::string text;
     text.reserve(bound + spare_capacity);
     text.resize(bound);
     const auto written = base64_decoder::decode(base64_text, reinterpret_cast<std::uint8_t*>(text.data()),
-                                                [&stream](std::uint8_t byte) { return byte ^ stream.next(); });
+                                                [](std::uint8_t byte) { return byte; });
     if (!written) {
         return std::nullopt;
     }
     text.resize(*written);
+    apply(std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size()), bytes_of(key));
     return text;
 }
 

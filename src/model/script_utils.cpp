@@ -35,8 +35,8 @@ std::int32_t script_utils::save_script(const script& s, const std::filesystem::p
     try {
         // Written from the caller's record straight to text: a large show is neither copied nor
         // built into a tree to be saved.
-        auto text = json_text_of_members([&](json_writer& out) { wrapper_members(out, script_file::current_version, s); });
-        return write_record_text_file(file, build_settings::script_file_key, std::move(text));
+        return write_record_members_file(file, build_settings::script_file_key,
+                                         [&](json_writer& out) { wrapper_members(out, script_file::current_version, s); });
     } catch (...) {
         return -1;
     }

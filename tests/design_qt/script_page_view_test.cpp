@@ -160,6 +160,7 @@ const std::vector<element_row> page_elements{
     {"igniter_used_ematch_radio_button", kind::radio},
     {"igniter_used_talon_radio_button", kind::radio},
     {"firing_pulse_textbox", kind::text_box},
+    {"firing_pulse_err_image", kind::image},
     {"audio_file_choose", kind::button},
     {"audio_file_remove", kind::button},
     {"audio_duration_text", kind::text_block},

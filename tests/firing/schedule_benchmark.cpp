@@ -1,5 +1,5 @@
 // Every unit's schedule as arming builds it (256 units, 64 remaps) at 4,096 and 32,768 show cues,
-// beside its floor: encoding the same number of schedule entries and nothing else.
+// beside its floors: encoding the same number of schedule entries, and reading each show cue.
 #include "firing/comms_cuefire_sched_entry.h"
 #include "firing/firing_unit_schedule.h"
 #include "firing/schedule_show_index.h"
@@ -70,6 +70,24 @@ void every_unit_schedule(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(every_unit_schedule)->Arg(4096)->Arg(32768)->Unit(benchmark::kMillisecond);
+
+// The other floor: what any build must read of the show, each cue's changes content through its
+// shared pointers, a value per cue summed and nothing kept.
+void reading_the_show_cues(benchmark::State& state)
+{
+    const auto show = spread_show(static_cast<int>(state.range(0)));
+    const auto cues = show->cues()->items();
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (const auto& cue : cues) {
+            const auto& content = cue->changes();
+            sum += content->cue_time + content->material_duration + content->firing_address() + content->cue();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(reading_the_show_cues)->Arg(4096)->Arg(32768)->Unit(benchmark::kMillisecond);
 
 // The floor: the entries alone, encoded into one buffer.
 void encoding_the_entries(benchmark::State& state)

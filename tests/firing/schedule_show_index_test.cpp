@@ -346,6 +346,10 @@ TEST(schedule_show_index_test, every_units_schedule_is_the_one_the_whole_show_sc
          {{0, 8}, {1, 0}, {1, 4}, {2, 16}, {2, 1}}},
         {"cues no unit has: negative, 16 and beyond", {{4, -1}, {4, 16}, {4, 40}, {4, 15}}, {remap(4, 40, 4, 0), remap(4, -1, 4, 1)},
          units_at({4})},
+        {"cues no unit has, out of order and several at one pair, remapped onto the unit",
+         {{4, 40, 1.0}, {4, -5, 2.0}, {4, 16, 3.0}, {4, -1, 4.0}, {4, 40, 5.0}, {4, 2, 6.0}, {4, -5, 7.0}, {4, 17, 8.0}},
+         {remap(4, 40, 4, 0), remap(4, -5, 4, 1), remap(4, 16, 4, 3), remap(4, 17, 4, 4)},
+         units_at({4})},
         {"only cues the schedule passes over", {}, {remap(3, 4, 3, 0)}, units_at({3, 4})},
     };
     for (const auto& r : rows) {

@@ -6,6 +6,7 @@
 #include "model/atomic_file.h"
 #include "model/data_file.h"
 #include "model/fire_file_utils.h"
+#include "model/rc4.h"
 #include "model/script_utils.h"
 
 #include "datafiles_fixtures.h"
@@ -17,6 +18,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +113,20 @@ void floor_script_file_read(benchmark::State& state)
 }
 BENCHMARK(floor_script_file_read)->Arg(sequences)->Arg(sequences * 10)->Unit(benchmark::kMillisecond);
 
+// The floor of saving: writing the saved file's bytes as a save does (a temporary file, synced,
+// renamed over the old one), and nothing more.
+void floor_script_file_write(benchmark::State& state)
+{
+    Skorvan::testing::temporary_folder folder;
+    const auto file = folder / "show.sks";
+    const auto bytes = Skorvan::atomic_file::read(saved_show_of(state));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Skorvan::atomic_file::replace(file, std::span<const std::uint8_t>(*bytes)));
+    }
+    count_cues(state, file);
+}
+BENCHMARK(floor_script_file_write)->Arg(sequences)->Arg(sequences * 10)->Unit(benchmark::kMillisecond);
+
 // The floor of loading: the script's JSON text, already deciphered, parsed by simdjson.
 void floor_script_text_simdjson_parse(benchmark::State& state)
 {
@@ -144,6 +160,21 @@ void script_envelope_decode(benchmark::State& state)
     count_cues(state, file);
 }
 BENCHMARK(script_envelope_decode)->Arg(sequences)->Arg(sequences * 10)->Unit(benchmark::kMillisecond);
+
+// What a process's first save or load of a show pays once more: making the keystream for the
+// text's length (later ones reuse it).
+void script_keystream_first_made(benchmark::State& state)
+{
+    const auto& file = saved_show_of(state);
+    std::vector<std::uint8_t> text(std::filesystem::file_size(file) / 4 * 3);
+    const std::string_view key = Skorvan::build_settings::script_file_key;
+    for (auto _ : state) {
+        Skorvan::rc4::keystream(std::span(reinterpret_cast<const std::uint8_t*>(key.data()), key.size())).apply(text);
+        benchmark::DoNotOptimize(text.data());
+    }
+    count_cues(state, file);
+}
+BENCHMARK(script_keystream_first_made)->Arg(sequences)->Arg(sequences * 10)->Unit(benchmark::kMillisecond);
 
 // Five minutes of stereo audio with a schedule of state.range(0) cues.
 void fire_file_with_audio_save_and_load(benchmark::State& state)

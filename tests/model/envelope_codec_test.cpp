@@ -1,10 +1,13 @@
 #include "model/base64.h"
 #include "model/length_prefixed_string.h"
 #include "model/rc4.h"
+#include "model/rc4_keystream_cache.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
+#include <thread>
 #include <utility>
 #include <string>
 #include <string_view>
@@ -99,6 +102,64 @@ TEST(Rc4, KeystreamGoesOnAcrossWholeBuffersAndSingleBytes)
     got[300] ^= stream.next();
     stream.apply(all.subspan(301));
     EXPECT_EQ(got, expected);
+}
+
+std::vector<std::uint8_t> cipher_of(std::size_t size, std::string_view key, std::uint8_t fill = 0x5A)
+{
+    std::vector<std::uint8_t> bytes(size, fill);
+    rc4::keystream(std::span(reinterpret_cast<const std::uint8_t*>(key.data()), key.size())).apply(bytes);
+    return bytes;
+}
+
+// Small limits, so the slices, the end of what is kept and the keys past the kept ones are all
+// reached by short texts.
+constexpr rc4_keystream_cache::limits small_limits{64, 256, 3};
+
+// The kept keystream of a key must be the cipher's own from the first byte, for texts shorter than
+// one kept slice, across slices, and past what is kept, whatever was asked of the key before.
+TEST(Rc4KeystreamCache, GivesTheCiphersBytesForAnyLengthInAnyOrder)
+{
+    rc4_keystream_cache cache(small_limits);
+    const std::string key = "kept key";
+    for (const std::size_t size : {1, 700, 67, 10, 256, 257, 128, 64, 65, 3000}) {
+        std::vector<std::uint8_t> got(size, 0x5A);
+        cache.apply(got, std::span(reinterpret_cast<const std::uint8_t*>(key.data()), key.size()));
+        ASSERT_EQ(got, cipher_of(size, key)) << size;
+    }
+    std::vector<std::uint8_t> none;
+    EXPECT_THROW(cache.apply(none, {}), std::invalid_argument);
+    // The data files' cache, behind the cipher's whole-buffer call, past one of its slices.
+    const std::size_t past_a_slice = rc4_keystream_cache::data_file_limits.slice_bytes + 5;
+    std::vector<std::uint8_t> got(past_a_slice, 0x5A);
+    for (int twice = 0; twice < 2; ++twice) {
+        std::ranges::fill(got, 0x5A);
+        rc4::apply(got, std::span(reinterpret_cast<const std::uint8_t*>(key.data()), key.size()));
+        ASSERT_EQ(got, cipher_of(past_a_slice, key));
+    }
+}
+
+TEST(Rc4KeystreamCache, KeysPastTheKeptOnesAndThreadsAtOnceGiveTheCiphersBytes)
+{
+    rc4_keystream_cache cache(small_limits);
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < small_limits.keys + 3; ++i) {
+        keys.push_back("key " + std::to_string(i));
+    }
+    std::vector<int> mismatches(4, 0);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t t = 0; t < mismatches.size(); ++t) {
+            threads.emplace_back([&, t] {
+                for (std::size_t k = 0; k < keys.size(); ++k) {
+                    const std::size_t size = 100 + 90 * ((t + k) % 4);
+                    std::vector<std::uint8_t> got(size, 0);
+                    cache.apply(got, std::span(reinterpret_cast<const std::uint8_t*>(keys[k].data()), keys[k].size()));
+                    mismatches[t] += got == cipher_of(size, keys[k], 0) ? 0 : 1;
+                }
+            });
+        }
+    }
+    EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
 TEST(Rc4, DecryptOfNonBase64IsNoneAndOfEmptyTextIsEmpty)

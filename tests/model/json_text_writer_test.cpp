@@ -161,6 +161,29 @@ TEST(StraightTextWriting, WriterWithASinkWritesTheMembersOfItsTree)
     EXPECT_EQ(json_text_of_members([](json_writer&) {}), "{}");
 }
 
+// Texts are checked for bytes to escape a word at a time: every byte, at every place of a word and
+// in the tail after the last whole word, must be told apart as the serializer would.
+TEST(StraightTextWriting, TextsWithAnyByteAnywhereGiveTheDumpedBytes)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        for (std::size_t place = 0; place < 19; ++place) {
+            std::string value(19, 'a');
+            value[place] = static_cast<char>(byte);
+            ASSERT_EQ(json_text_of(value), to_json_text(json(value))) << "byte " << byte << " at " << place;
+        }
+    }
+    EXPECT_EQ(json_text_of(std::string()), "\"\"");
+}
+
+TEST(StraightTextWriting, IntegersAtTheirLimitsGiveTheDumpedDigits)
+{
+    EXPECT_EQ(json_text_of(std::numeric_limits<std::int64_t>::min()), to_json_text(json(std::numeric_limits<std::int64_t>::min())));
+    EXPECT_EQ(json_text_of(std::numeric_limits<std::uint64_t>::max()), to_json_text(json(std::numeric_limits<std::uint64_t>::max())));
+    EXPECT_EQ(json_text_of(std::int16_t{-1}), "-1");
+    EXPECT_EQ(json_text_of(std::uint8_t{0}), "0");
+    EXPECT_EQ(json_text_of(std::numeric_limits<std::int32_t>::min()), "-2147483648");
+}
+
 // The saves write straight to text; their files must hold what the tree would have written.
 TEST(StraightTextWriting, SavedFilesHoldTheTreeText)
 {

@@ -245,6 +245,44 @@ TEST_F(ListRecorder, ItemHeldTwiceIsAnnouncedTwiceAtItsFirstPosition)
     }
 }
 
+// An item's announcement is looked for first after the last one found; the position it reports
+// must still be its first one after the list moved under that guess.
+TEST_F(ListRecorder, AnnouncementsReportTheFirstPositionAfterTheListChanged)
+{
+    std::vector<std::shared_ptr<sample_item>> items;
+    observable_collection<sample_item> list;
+    for (int i = 0; i < 5; ++i) {
+        items.push_back(std::make_shared<sample_item>());
+        list.add(items.back());
+    }
+    watch(list);
+    double next_time = 0.0;
+    const auto position_announced = [&](const std::shared_ptr<sample_item>& item) {
+        changes.clear();
+        next_time += 1.0;
+        item->set_time(next_time);
+        return changes.empty() ? -1 : changes.back().new_index;
+    };
+    EXPECT_EQ(position_announced(items[2]), 2);
+    EXPECT_EQ(position_announced(items[3]), 3);
+    EXPECT_EQ(position_announced(items[4]), 4);
+    list.remove_at(0);
+    EXPECT_EQ(position_announced(items[3]), 2);
+    EXPECT_EQ(position_announced(items[4]), 3);
+    list.insert(0, items[0]);
+    EXPECT_EQ(position_announced(items[4]), 4);
+    EXPECT_EQ(position_announced(items[1]), 1);
+    list.add(items[1]);  // held twice now: its first position
+    EXPECT_EQ(position_announced(items[1]), 1);
+    list.remove_at(1);  // held once again, at the end
+    EXPECT_EQ(position_announced(items[1]), 4);
+    list.set(4, items[2]);
+    EXPECT_EQ(position_announced(items[1]), -1) << "no longer held";
+    EXPECT_EQ(position_announced(items[2]), 1);
+    list.clear();
+    EXPECT_EQ(position_announced(items[2]), -1);
+}
+
 TEST_F(ListRecorder, RemovedReplacedAndClearedItemsAreUnhooked)
 {
     auto a = std::make_shared<sample_item>();

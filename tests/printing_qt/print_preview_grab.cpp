@@ -10,6 +10,7 @@
 #include "platform/qt/qt_content_dialog_service.h"
 #include "platform/qt/qt_print_canvas.h"
 #include "platform/qt/qt_print_manager.h"
+#include "platform/qt/qt_print_preview_widget.h"
 #include "printing/print_helper.h"
 #include "printing/qt/qt_print_report_view_factory.h"
 #include "printing/report_test_host.h"
@@ -20,7 +21,6 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QPrintPreviewWidget>
 #include <QScreen>
 #include <QTimer>
 
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
         if (dialog == nullptr) {
             return;
         }
-        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+        auto* preview = dialog->findChild<qt_print_preview_widget*>();
         switch (step++) {
         case 0:
             dialog->setGeometry(20, 10, 1240, 780);
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
         case 2:
             save_screen(out_dir + "/preview_first_page.png");
             if (preview != nullptr) {
-                preview->setViewMode(QPrintPreviewWidget::AllPagesView);
+                preview->set_view_mode(qt_print_preview_widget::view_mode::all_pages);
             }
             break;
         case 4:

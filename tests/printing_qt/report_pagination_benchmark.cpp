@@ -5,7 +5,10 @@
 
 #include "model/debug_log.h"
 #include "platform/qt/pdf_print_manager.h"
+#include "platform/qt/qt_content_dialog_service.h"
 #include "platform/qt/qt_print_canvas.h"
+#include "platform/qt/qt_print_manager.h"
+#include "platform/qt/qt_print_preview_widget.h"
 #include "printing/print_helper.h"
 #include "printing/qt/qt_print_report_view_factory.h"
 #include "printing/report_columns.h"
@@ -16,16 +19,20 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -112,6 +119,54 @@ void BM_paginate_wiring_report(benchmark::State& state)
     state.counters["pages"] = static_cast<double>(printing.document().preview_page_counts.back());
 }
 BENCHMARK(BM_paginate_wiring_report)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The preview as the user opens it, through the application's print manager: from asking for it
+// until its first page has been painted, then closed. Only the pages in view are painted, so
+// this is pagination (above) and one page, whatever the report's length.
+void BM_preview_first_page(benchmark::State& state)
+{
+    application();
+    debug_log log;
+    qt_print_canvas canvas;
+    qt_print_report_view_factory views;
+    testing::report_test_host<wiring_connection> host(log, views, wiring_rows(static_cast<int>(state.range(0))), "Gala");
+    qt_content_dialog_service dialogs(nullptr);
+    qt_print_manager printing(dialogs, nullptr);
+    print_helper helper(log, canvas, host, printing);
+    helper.register_for_printing();
+    std::size_t pages = 0;
+    for (auto _ : state) {
+        QElapsedTimer opening;
+        std::optional<double> first_page_seconds;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(window);
+                auto* preview = dialog != nullptr && dialog->objectName() == "print_preview_dialog"
+                                    ? dialog->findChild<qt_print_preview_widget*>()
+                                    : nullptr;
+                if (preview != nullptr && preview->pages_painted() > 0) {
+                    first_page_seconds = static_cast<double>(opening.nsecsElapsed()) / 1e9;
+                    pages = preview->page_count();
+                    dialog->reject();
+                }
+            }
+        });
+        watcher.start(0);
+        opening.start();
+        helper.show_print_ui("Skorvan Wiring report", PRINT_ID_WIRING_REPORT, [] {});
+        watcher.stop();
+        if (!first_page_seconds) {
+            state.SkipWithError("the preview painted no page");
+            break;
+        }
+        state.SetIterationTime(*first_page_seconds);
+        host.pages.clear();
+        QCoreApplication::sendPostedEvents();
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+}
+BENCHMARK(BM_preview_first_page)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Floor: each cell's text measured once.
 void BM_measure_report_cells(benchmark::State& state)

@@ -9,6 +9,7 @@
 #include "platform/qt/qt_content_dialog_service.h"
 #include "platform/qt/qt_print_canvas.h"
 #include "platform/qt/qt_print_manager.h"
+#include "platform/qt/qt_print_preview_widget.h"
 #include "printing/print_helper.h"
 #include "printing/qt/qt_print_report_view_factory.h"
 #include "printing/site_plan_test_host.h"

@@ -122,6 +122,7 @@ struct script_page_elements {
     QRadioButton* igniter_used_ematch_radio_button = nullptr;
     QRadioButton* igniter_used_talon_radio_button = nullptr;
     QLineEdit* firing_pulse_textbox = nullptr;
+    QLabel* firing_pulse_err_image = nullptr;
     QPushButton* audio_file_choose = nullptr;
     QPushButton* audio_file_remove = nullptr;
     QLabel* audio_duration_text = nullptr;

@@ -4,6 +4,7 @@
 
 #include "design/qt/script_page_view_parts.h"
 
+#include "design/qt/coverage_strip_widget.h"
 #include "placement_surface/qt/placement_surface_widget.h"
 #include "platform/qt/exception_boundary.h"
 
@@ -87,7 +88,8 @@ void script_page_view::build_timeline()
     auto* layout = tight(new QVBoxLayout(e.timeline_grid));
 
     e.coverage_grid = make<QWidget>("coverage_grid", e.timeline_grid);
-    tight(new QGridLayout(e.coverage_grid));
+    auto* coverage_layout = tight(new QGridLayout(e.coverage_grid));
+    coverage_layout->addWidget(new coverage_strip_widget(page_->coverage(), e.coverage_grid), 0, 0);
     e.timeline_placement_grid = make<QWidget>("timeline_placement_grid", e.timeline_grid);
     e.timeline_placement_grid->setMinimumHeight(timeline_min_height);
     auto* surface_layout = tight(new QGridLayout(e.timeline_placement_grid));
@@ -150,6 +152,7 @@ void script_page_view::build_timeline()
     }
     e.firing_pulse_textbox = text_box("firing_pulse_textbox", bar);
     e.firing_pulse_textbox->setFixedWidth(pulse_box_width);
+    e.firing_pulse_err_image = error_image("firing_pulse_err_image", bar);
 
     // The configure button's flyout holds the show audio.
     auto* menu = new QMenu(e.script_configure_button);
@@ -185,7 +188,7 @@ void script_page_view::build_timeline()
                               caption(QStringLiteral("Audio cue-in"), bar), e.audio_cue_in_text}));
     layout->addLayout(row_of({caption(QStringLiteral("Igniter"), bar), e.igniter_used_ematch_radio_button,
                               e.igniter_used_talon_radio_button, caption(QStringLiteral("Pulse (s)"), bar),
-                              e.firing_pulse_textbox, e.adaptive_firing_checkbox,
+                              e.firing_pulse_textbox, e.firing_pulse_err_image, e.adaptive_firing_checkbox,
                               caption(QStringLiteral("Firing file id"), bar), e.ff_id_text_block}));
     layout->addWidget(e.coverage_grid);
     layout->addWidget(e.timeline_placement_grid, 1);

@@ -50,7 +50,7 @@ std::vector<std::pair<QWidget*, printer_painted_widget*>> printer_painted_widget
 // come out at resolution / 96 printer dots per device-independent pixel whatever the screen's.
 // The widgets that paint themselves onto the printer are left out of the recording and painted
 // over it, in their places.
-void paint_page(QPainter& painter, QPrinter& printer, print_page& page)
+void paint_page(QPainter& painter, QPaintDevice& device, double pixels_per_dip, print_page& page)
 {
     QWidget* widget = widget_of(page);
     if (widget == nullptr) {
@@ -73,9 +73,9 @@ void paint_page(QPainter& painter, QPrinter& printer, print_page& page)
             painted->set_left_out(false);
         }
     }
-    const double wanted = printer.resolution() / 96.0;
-    const double played_across = static_cast<double>(printer.logicalDpiX()) / recording.logicalDpiX();
-    const double played_down = static_cast<double>(printer.logicalDpiY()) / recording.logicalDpiY();
+    const double wanted = pixels_per_dip;
+    const double played_across = static_cast<double>(device.logicalDpiX()) / recording.logicalDpiX();
+    const double played_down = static_cast<double>(device.logicalDpiY()) / recording.logicalDpiY();
     painter.save();
     painter.scale(wanted / played_across, wanted / played_down);
     painter.drawPicture(0, 0, recording);
@@ -145,24 +145,36 @@ void qt_print_document::report_incomplete_job(const std::string& reason)
     }
 }
 
-std::optional<std::string> qt_print_document::paint(QPrinter& printer, print_task_options& options)
+void qt_print_document::prepare_pages(print_task_options& options)
 {
     added_.clear();
     paginate_.raise(*this, options);
     add_pages_.raise(*this);
-    const std::vector<print_page*> pages = std::move(added_);
+    prepared_ = std::move(added_);
     added_.clear();
-    wait_for_content(pages);
+    wait_for_content(prepared_);
+}
 
+void qt_print_document::paint_prepared_page(std::size_t index, QPainter& painter, QPaintDevice& device,
+                                            double pixels_per_dip)
+{
+    if (index < prepared_.size() && subscribed()) {
+        paint_page(painter, device, pixels_per_dip, *prepared_[index]);
+    }
+}
+
+std::optional<std::string> qt_print_document::paint(QPrinter& printer, print_task_options& options)
+{
+    prepare_pages(options);
     QPainter painter;
     if (!painter.begin(&printer)) {
         return "The printer could not be opened.";
     }
-    for (std::size_t index = 0; index < pages.size(); ++index) {
+    for (std::size_t index = 0; index < prepared_.size(); ++index) {
         if (index > 0 && !printer.newPage()) {
             return "The printer refused a new page.";
         }
-        paint_page(painter, printer, *pages[index]);
+        paint_prepared_page(index, painter, printer, printer.resolution() / 96.0);
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
         return "The printer could not finish the job.";

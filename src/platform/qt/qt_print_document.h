@@ -10,6 +10,8 @@
 
 #include <QPrinter>
 
+#include <cstddef>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,6 +76,14 @@ public:
     // Builds the job for the printer and paints every page; the reason when it could not.
     std::optional<std::string> paint(QPrinter& printer, print_task_options& options);
 
+    // Builds the job for the sheet `options` describe without painting it, so a preview paints
+    // only the pages it shows.
+    void prepare_pages(print_task_options& options);
+    std::size_t prepared_page_count() const { return prepared_.size(); }
+    // Paints a prepared page onto `device` at `pixels_per_dip` device pixels to a device-independent
+    // pixel; nothing once the pipeline has unregistered, whose pages may be gone.
+    void paint_prepared_page(std::size_t index, QPainter& painter, QPaintDevice& device, double pixels_per_dip);
+
     // Whether a pipeline still listens (it has not unregistered).
     bool subscribed() const { return !paginate_.empty(); }
     std::int32_t preview_page_count() const { return preview_page_count_; }
@@ -88,6 +98,7 @@ private:
     event<print_document&, std::int32_t> get_preview_page_;
     event<print_document&> add_pages_;
     std::vector<print_page*> added_;
+    std::vector<print_page*> prepared_;  // the pages of the last job built
     std::int32_t preview_page_count_ = 0;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

@@ -52,6 +52,37 @@ std::optional<std::string> qt_print_job::paint(QPrinter& printer)
     }
 }
 
+std::optional<std::string> qt_print_job::prepare_preview()
+{
+    qt_print_document* current = document();
+    if (current == nullptr || !current->subscribed()) {
+        return "The page that printed has gone.";
+    }
+    try {
+        current->prepare_pages(task_->options());
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
+    return std::nullopt;
+}
+
+std::size_t qt_print_job::preview_page_count() const
+{
+    const qt_print_document* current = document();
+    return current == nullptr ? 0 : current->prepared_page_count();
+}
+
+void qt_print_job::paint_preview_page(std::size_t index, QPainter& painter, QPaintDevice& device, double pixels_per_dip)
+{
+    if (qt_print_document* current = document()) {
+        try {
+            current->paint_prepared_page(index, painter, device, pixels_per_dip);
+        } catch (const std::exception&) {
+            // A page that cannot be painted stays blank in the preview; printing reports it.
+        }
+    }
+}
+
 void qt_print_job::finish(print_task_completion completion)
 {
     qt_print_document* current = document();

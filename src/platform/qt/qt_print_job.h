@@ -6,10 +6,13 @@
 #include "platform/print_manager.h"
 #include "platform/qt/qt_print_document.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 
+class QPainter;
+class QPaintDevice;
 class QPrinter;
 
 namespace Skorvan {
@@ -27,6 +30,12 @@ public:
 
     // Paints the whole job onto the printer; the reason when it could not.
     std::optional<std::string> paint(QPrinter& printer);
+    // Builds the job for the printer's sheet for a preview, painting nothing; the reason when it
+    // could not.
+    std::optional<std::string> prepare_preview();
+    std::size_t preview_page_count() const;
+    // Paints one page of the preview's job; nothing once the pipeline has gone.
+    void paint_preview_page(std::size_t index, QPainter& painter, QPaintDevice& device, double pixels_per_dip);
     // Abandoned when the pipeline unregistered or went while the job ran.
     void finish(print_task_completion completion);
 

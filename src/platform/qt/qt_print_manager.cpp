@@ -2,8 +2,8 @@
 
 #include "platform/qt/qt_print_document.h"
 #include "platform/qt/qt_print_job.h"
+#include "platform/qt/qt_print_preview_dialog.h"
 
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include <memory>
@@ -45,13 +45,18 @@ void qt_print_manager::show_print_ui(std::function<void(show_outcome)> done)
         }
     };
 
-    QPrintPreviewDialog dialog(&printer, window_.data());
-    dialog.setObjectName(QStringLiteral("print_preview_dialog"));
+    qt_print_job& running = *job;
+    qt_print_preview_dialog dialog(printer,
+                                   {[&running] { return running.prepare_preview(); },
+                                    [&running] { return running.preview_page_count(); },
+                                    [&running](std::size_t index, QPainter& painter, QPaintDevice& device, double pixels_per_dip) {
+                                        running.paint_preview_page(index, painter, device, pixels_per_dip);
+                                    },
+                                    [&running](QPrinter& target) { return running.paint(target); }},
+                                   window_.data());
     dialog.setWindowTitle(QString::fromStdString(job->task().title()));
-    std::optional<std::string> last_failure;
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&job, &last_failure](QPrinter* target) { last_failure = job->paint(*target); });
     const bool accepted = dialog.exec() == QDialog::Accepted;
+    const std::optional<std::string> last_failure = dialog.last_failure();
 
     if (qt_print_document* document = job->document()) {
         document->incomplete_job = nullptr;

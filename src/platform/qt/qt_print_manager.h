@@ -1,8 +1,9 @@
 #pragma once
 
-// The application's print manager: the print dialog is Qt's print preview over a high-resolution
-// printer. Every repaint of the preview (a change of printer, paper or orientation) paginates the
-// job anew; printing from the preview paints it once more on the printer. The task ends when the
+// The application's print manager: the print dialog is a print preview (qt_print_preview_dialog)
+// over a high-resolution printer. Opening the preview and every change of paper or orientation
+// paginate the job anew, and the preview paints only the pages it shows; printing from the preview
+// paints the whole job on the printer. The task ends when the
 // modal preview closes: printed, cancelled, failed or abandoned (its page unregistered meanwhile).
 // A failure is shown as "Print error" / "Unable to print.".
 

@@ -1,6 +1,7 @@
 #include "shell/qt/qt_top_page_factory.h"
 
 #include "design/qt/script_editing_page_view.h"
+#include "design/qt/trajectory_dialog_views.h"
 #include "firing/qt/firing_page_view.h"
 #include "materials/qt/material_option_dialog_views.h"
 #include "model/time_source.h"
@@ -72,6 +73,7 @@ navigation_page qt_top_page_factory::build_script_editing_page(
     if (qt_logic_dialogs_ != nullptr) {
         register_material_option_dialog_views(*qt_logic_dialogs_);
         qt_logic_dialogs_->register_view<print_label_content_dialog, qt_print_label_content_dialog_view>();
+        register_trajectory_dialog_views(*qt_logic_dialogs_);
     }
     const materials_page_services materials_services{services_.dispatcher,   services_.dialogs,      services_.pickers,
                                                      services_.logic_dialogs, *media_types_,          wall_time_source::system(),
