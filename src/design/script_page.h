@@ -776,6 +776,14 @@ private:
     double pick_list_total_material_price_ = 0.0;
     // The position the grid selected since the last click on it, or none.
     std::shared_ptr<DataModels::position> script_positions_just_selected_;
+
+    // Saving (script_page_load_save.cpp).
+    completion<void> save_script();
+    class save_running_guard;
+    void save_button_enable(bool enabled);
+    // The script record of the page's state; also stores and announces the title.
+    DataModels::script script_record();
+    bool save_running_ = false;
 };
 
 }  // namespace Skorvan

@@ -25,9 +25,4 @@ void script_page::save_timecode_file_button_pressed()
     pending_handler("save_timecode_file_button_pressed");
 }
 
-void script_page::save_script_pressed()
-{
-    pending_handler("save_script_pressed");
-}
-
 }  // namespace Skorvan
