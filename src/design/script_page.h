@@ -52,6 +52,7 @@
 #include "model/position.h"
 #include "model/position_safety_group_item.h"
 #include "model/position_trajectory_result.h"
+#include "model/fire_file.h"
 #include "model/script_file.h"
 #include "model/trajectory_zone_types.h"
 #include "model/sequence.h"
@@ -66,6 +67,7 @@
 #include "placement_surface/surface_canvas.h"
 #include "placement_surface/tag_list_item.h"
 #include "platform/completion.h"
+#include "platform/content_dialog_service.h"
 #include "platform/ui_interface.h"
 #include "platform/ui_timer.h"
 #include "printing/print_helper.h"
@@ -784,6 +786,14 @@ private:
     // The script record of the page's state; also stores and announces the title.
     DataModels::script script_record();
     bool save_running_ = false;
+    // The fire-file export (script_page_export.cpp).
+    completion<void> save_firing_file();
+    // Clears the error marks and marks a title unfit for a file name; true when it is fit.
+    bool title_check_for_file();
+    callback_awaiter<content_dialog_result> title_refused_dialog();
+    // None when the cues and the current connections do not pair one to one.
+    std::optional<DataModels::fire_file> fire_file_from_page() const;
+    void firing_file_progress_show(bool active);
 };
 
 }  // namespace Skorvan

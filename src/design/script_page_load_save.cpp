@@ -88,14 +88,8 @@ completion<void> script_page::save_script()
         }
         material_.save_needed = false;
     }
-    clear_errors();
-    auto* v = view();
-    if (v == nullptr) {
-        co_return;
-    }
-    if (!script_title_valid(v->text("script_title_text_block"))) {
-        v->set_visible("script_title_err_image", true);
-        auto telling = services_.pages.dialogs.show_async(make_dismiss_dialog("File save error.", "Script must have a title"));
+    if (!title_check_for_file()) {
+        auto telling = title_refused_dialog();
         co_await telling;
         co_return;
     }

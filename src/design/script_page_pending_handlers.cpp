@@ -15,11 +15,6 @@ void script_page::pending_handler(std::string_view handler) const
 
 // Loading, saving and export.
 
-void script_page::save_firing_file_button_pressed()
-{
-    pending_handler("save_firing_file_button_pressed");
-}
-
 void script_page::save_timecode_file_button_pressed()
 {
     pending_handler("save_timecode_file_button_pressed");
