@@ -26,6 +26,7 @@
 
 #include "audio/audio_player.h"
 #include "audio/audio_waveform.h"
+#include "audio/wavefile_channel.h"
 #include "design/classification_weights.h"
 #include "design/collection_view.h"
 #include "design/cue_wirer.h"
@@ -148,8 +149,7 @@ public:
     void site_plan_grid_size_changed(double width, double height) override;
     void timeline_placement_grid_size_changed(double width, double height) override;
 
-    // script_page_controller. Handlers still to be built log that they are not built yet
-    // (script_page_pending_handlers.cpp).
+    // script_page_controller.
     // Page.
     bool page_key_down(page_key_event key) override;
     // Wiring and reports.
@@ -548,9 +548,6 @@ private:
     void destroy_surfaces();
     void detach_views();
 
-    // Notes a call of a handler whose work is not built yet.
-    void pending_handler(std::string_view handler) const;
-
     // The view, or none once the page is destroyed.
     script_page_view_interface* view() const { return destroyed_ ? nullptr : view_; }
 
@@ -794,6 +791,15 @@ private:
     // None when the cues and the current connections do not pair one to one.
     std::optional<DataModels::fire_file> fire_file_from_page() const;
     void firing_file_progress_show(bool active);
+    // The timecode export (script_page_timecode_export.cpp).
+    completion<void> save_timecode_file();
+    completion<void> timecode_write_one_file(std::weak_ptr<bool> alive, std::string title, int frames_per_second,
+                                             std::vector<wavefile_channel> channels);
+    completion<void> timecode_write_per_channel(std::weak_ptr<bool> alive, std::string title, int frames_per_second,
+                                                std::vector<wavefile_channel> channels);
+    void timecode_progress_show(bool active);
+    // Hides the ring and shows the failure.
+    callback_awaiter<content_dialog_result> timecode_failed(std::string title, std::string message);
 };
 
 }  // namespace Skorvan
