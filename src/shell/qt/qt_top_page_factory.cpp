@@ -3,6 +3,8 @@
 #include "design/qt/script_editing_page_view.h"
 #include "design/qt/trajectory_dialog_views.h"
 #include "firing/qt/firing_page_view.h"
+#include "firing/qt/timecode_options_dialog.h"
+#include "firing/timecode_options_dialog_state.h"
 #include "materials/qt/material_option_dialog_views.h"
 #include "model/time_source.h"
 #include "platform/qt/qt_audio_graph.h"
@@ -74,6 +76,7 @@ navigation_page qt_top_page_factory::build_script_editing_page(
         register_material_option_dialog_views(*qt_logic_dialogs_);
         qt_logic_dialogs_->register_view<print_label_content_dialog, qt_print_label_content_dialog_view>();
         register_trajectory_dialog_views(*qt_logic_dialogs_);
+        qt_logic_dialogs_->register_view<timecode_options_dialog_state, timecode_options_dialog>();
     }
     const materials_page_services materials_services{services_.dispatcher,   services_.dialogs,      services_.pickers,
                                                      services_.logic_dialogs, *media_types_,          wall_time_source::system(),
