@@ -4,6 +4,7 @@
 #include "design/script_page.h"
 #include "placement_surface/clipboard_records.h"
 #include "placement_surface/position_placement_item.h"
+#include "placement_surface/position_placement_item_setup_dialog.h"
 #include "placement_surface/rectangle_placement_item.h"
 #include "placement_surface/text_placement_item.h"
 #include "sequence_editor_fixture.h"
@@ -170,6 +171,25 @@ TEST_F(marker_clipboard_fixture, a_marker_in_use_stays_with_one_dialog_naming_it
     EXPECT_EQ(bench.dialogs.shown()[0].title, "Position in use.");
     EXPECT_EQ(bench.dialogs.shown()[0].content, "These positions are used by sequences and were not removed: P1");
     EXPECT_EQ(bench.clipboard.size(), 2U) << "both markers were still copied";
+}
+
+TEST_F(marker_clipboard_fixture, editing_a_marker_keeps_the_position_it_follows_and_its_own_z_value)
+{
+    const auto p = script_position("P4");
+    const auto marker = marker_of(p);
+    const double z_before = marker->z_order_get();
+    select(marker);
+    bench.logic_dialogs.script<position_placement_item_setup_dialog>([](position_placement_item_setup_dialog& d) {
+        EXPECT_EQ(d.position_name, "P4");
+        d.set_text("width_textbox", "30");
+        d.z_order = 5;
+        return logic_dialog_result::primary;
+    });
+    page.site_plan_edit_item_pressed();
+    EXPECT_EQ(marker->width_get(), 30.0);
+    EXPECT_EQ(marker->position_get(), p);
+    EXPECT_EQ(marker->z_order_get(), z_before);
+    EXPECT_TRUE(page.changes_made());
 }
 
 TEST_F(marker_clipboard_fixture, a_cut_marker_pastes_back_at_the_origin_with_its_groups_or_reuses_a_namesake)

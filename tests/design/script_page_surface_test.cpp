@@ -74,10 +74,12 @@ TEST(script_page_surface_test, each_surface_gets_its_own_kind_lists)
     const auto mark = PlacementSurface::coverage_placement_item(pause->coverage_item);
     mark->set_position(60.0, mark->top_get());
     page.movement_moving(page.site_plan_placement_surface(), {mark});
-    page.movement_ended(page.site_plan_placement_surface(), {mark}, 10.0, 0.0);
     page.movement_ended(other, {mark}, 10.0, 0.0);
-    EXPECT_DOUBLE_EQ(pause->positions_initial_time(), 50.0);
     EXPECT_FALSE(page.changes_made());
+    // On the site plan the dragged items moved themselves: the script changed, the timeline not.
+    page.movement_ended(page.site_plan_placement_surface(), {mark}, 10.0, 0.0);
+    EXPECT_DOUBLE_EQ(pause->positions_initial_time(), 50.0);
+    EXPECT_TRUE(page.changes_made());
 }
 
 // --- Drags ----------------------------------------------------------------------------------------

@@ -868,7 +868,11 @@ TEST_F(script_page_view_test, resizing_a_surface_reaches_its_size_handler)
     };
     show_tab("Site plan");
     auto& site_plan = control<placement_surface_widget>("site_plan_canvas");
-    EXPECT_EQ(reached([&] { site_plan.resize(321, 123); }), (calls{{"site_plan_grid_size_changed", "321x123"}}));
+    // In its scroll area the plan may first hear the size its layout gives it; the last size it
+    // hears is its own.
+    const auto plan_calls = reached([&] { site_plan.resize(321, 123); });
+    ASSERT_FALSE(plan_calls.empty());
+    EXPECT_EQ(plan_calls.back(), (calls{{"site_plan_grid_size_changed", "321x123"}}).front());
     show_tab("Design");
     auto& timeline = control<placement_surface_widget>("timeline_placement_canvas");
     EXPECT_EQ(reached([&] { timeline.resize(654, 99); }), (calls{{"timeline_placement_grid_size_changed", "654x99"}}));

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
@@ -41,10 +42,20 @@ void script_page_view::build_site_plan()
     e.site_plan_grid = make<QWidget>("site_plan_grid", tab);
     e.site_plan_grid->setMinimumHeight(site_plan_min_height);
     auto* grid_layout = tight(new QGridLayout(e.site_plan_grid));
-    e.site_plan_canvas = new placement_surface_widget(page_->site_plan_canvas(), e.site_plan_grid);
+    // The plan is as wide as the room it has and as tall as the site's proportions make it; the
+    // part below the room scrolls. The scroll bar stays, so the plan's width does not swing as it
+    // comes and goes.
+    auto* scroller = new QScrollArea(e.site_plan_grid);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroller->setFrameShape(QFrame::NoFrame);
+    e.site_plan_canvas = new placement_surface_widget(page_->site_plan_canvas(), scroller);
     e.site_plan_canvas->setObjectName(QStringLiteral("site_plan_canvas"));
+    e.site_plan_canvas->follow_canvas_height(true);
+    scroller->setWidget(e.site_plan_canvas);
     keep(e.site_plan_canvas);
-    grid_layout->addWidget(e.site_plan_canvas, 0, 0);
+    grid_layout->addWidget(scroller, 0, 0);
 
     e.site_plan_properties_button = button("site_plan_properties_button", QStringLiteral("Properties"), tab);
     e.site_plan_edit_item = button("site_plan_edit_item", QStringLiteral("Edit item"), tab);

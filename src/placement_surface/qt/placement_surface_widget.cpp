@@ -77,7 +77,24 @@ placement_surface_widget::placement_surface_widget(surface_canvas& canvas, QWidg
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    canvas_.set_repaint_handler([this] { update(); });
+    canvas_.set_repaint_handler([this] { canvas_changed(); });
+}
+
+void placement_surface_widget::follow_canvas_height(bool follow)
+{
+    follow_canvas_height_ = follow;
+    canvas_changed();
+}
+
+void placement_surface_widget::canvas_changed()
+{
+    update();
+    if (follow_canvas_height_ && canvas_.has_declared_size()) {
+        const int height = static_cast<int>(std::ceil(canvas_.height()));
+        if (height != minimumHeight()) {
+            setMinimumHeight(height);
+        }
+    }
 }
 
 placement_surface_widget::~placement_surface_widget() { canvas_.set_repaint_handler({}); }

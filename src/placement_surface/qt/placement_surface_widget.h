@@ -43,6 +43,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // Keeps the widget at least as tall as its canvas's declared height, so a scroll area around
+    // it can show all of a canvas taller than the room it has.
+    void follow_canvas_height(bool follow);
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -57,8 +61,10 @@ private:
     template <class Delivery>
     void deliver(const char* where, Delivery&& delivery);
     void show_tooltip(const QPoint& position, const QPoint& global_position);
+    void canvas_changed();
 
     surface_canvas& canvas_;
+    bool follow_canvas_height_ = false;
 };
 
 // The plain form of a Qt pointer event.

@@ -77,6 +77,7 @@ navigation_page qt_top_page_factory::build_script_editing_page(
         qt_logic_dialogs_->register_view<print_label_content_dialog, qt_print_label_content_dialog_view>();
         register_trajectory_dialog_views(*qt_logic_dialogs_);
         qt_logic_dialogs_->register_view<timecode_options_dialog_state, timecode_options_dialog>();
+        register_site_plan_dialog_views(*qt_logic_dialogs_);
     }
     const materials_page_services materials_services{services_.dispatcher,   services_.dialogs,      services_.pickers,
                                                      services_.logic_dialogs, *media_types_,          wall_time_source::system(),
