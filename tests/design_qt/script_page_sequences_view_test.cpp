@@ -2,8 +2,7 @@
 // panels, and a loop typed and applied fills the cues grid and its count.
 #include "design/qt/script_page_view.h"
 
-#include "platform_qt/qt_test_application.h"
-#include "support/script_page_bench.h"
+#include "real_script_page_view.h"
 
 #include <gtest/gtest.h>
 
@@ -21,34 +20,8 @@
 namespace Skorvan {
 namespace {
 
-struct no_script_events final : script_events {
-    void script_event_close(script_page&) override {}
-    void script_event_change_title(script_page&, const std::string&) override {}
-};
-
-class script_page_sequences_view_test : public ::testing::Test {
+class script_page_sequences_view_test : public ::testing::Test, protected testing::real_script_page_view {
 protected:
-    script_page_sequences_view_test()
-    {
-        testing::qt_test_application();
-        page = std::make_shared<script_page>(fakes.log, events, fakes.material_groups, fakes.position_groups,
-                                             fakes.material, fakes.app_settings, std::nullopt, fakes.clipboard,
-                                             fakes.services);
-        view = std::make_unique<script_page_view>(page, fakes.log);
-        page->attach_view(view.get());
-        view->resize(1280, 800);
-        view->show();
-        QApplication::processEvents();
-    }
-
-    template <class Widget>
-    Widget& widget(const char* name)
-    {
-        auto* found = qobject_cast<Widget*>(view->element(name));
-        EXPECT_NE(found, nullptr) << name;
-        return *found;
-    }
-
     void type(const char* box, const std::string& text)
     {
         auto& edit = widget<QLineEdit>(box);
@@ -57,11 +30,6 @@ protected:
     }
 
     bool shown(const char* name) { return !widget<QWidget>(name).isHidden(); }
-
-    testing::script_page_fakes fakes;
-    no_script_events events;
-    std::shared_ptr<script_page> page;
-    std::unique_ptr<script_page_view> view;
 };
 
 TEST_F(script_page_sequences_view_test, the_programme_radios_swap_the_panels)

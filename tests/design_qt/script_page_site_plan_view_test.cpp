@@ -2,12 +2,9 @@
 // no toolbar button reaches a handler still to be built, a mouse drag on the plan marks the script
 // changed, and Ctrl+C in a text box copies the text, not the plan.
 
-#include "design/qt/script_page_view.h"
-
 #include "placement_surface/rectangle_placement_item.h"
 #include "placement_surface/rectangle_placement_item_setup_dialog.h"
-#include "platform_qt/qt_test_application.h"
-#include "support/script_page_bench.h"
+#include "real_script_page_view.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,23 +26,10 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct no_script_events final : script_events {
-    void script_event_close(script_page&) override {}
-    void script_event_change_title(script_page&, const std::string&) override {}
-};
-
-class script_page_site_plan_view_test : public ::testing::Test {
+class script_page_site_plan_view_test : public ::testing::Test, protected testing::real_script_page_view {
 protected:
     script_page_site_plan_view_test()
     {
-        testing::qt_test_application();
-        page = std::make_shared<script_page>(fakes.log, events, fakes.material_groups, fakes.position_groups,
-                                             fakes.material, fakes.app_settings, std::nullopt, fakes.clipboard,
-                                             fakes.services);
-        view = std::make_unique<script_page_view>(page, fakes.log);
-        page->attach_view(view.get());
-        view->resize(1280, 800);
-        view->show();
         auto& pivot = widget<QTabWidget>("script_pivot");
         for (int i = 0; i < pivot.count(); ++i) {
             if (pivot.tabText(i) == QStringLiteral("Site plan")) {
@@ -53,14 +37,6 @@ protected:
             }
         }
         QApplication::processEvents();
-    }
-
-    template <class Widget>
-    Widget& widget(const char* name)
-    {
-        auto* found = qobject_cast<Widget*>(view->element(name));
-        EXPECT_NE(found, nullptr) << name;
-        return *found;
     }
 
     QWidget& plan() { return widget<QWidget>("site_plan_canvas"); }
@@ -82,11 +58,6 @@ protected:
     }
 
     QPoint at_metres(double x, double y) { return {static_cast<int>(x * scale()), static_cast<int>(y * scale())}; }
-
-    testing::script_page_fakes fakes;
-    no_script_events events;
-    std::shared_ptr<script_page> page;
-    std::unique_ptr<script_page_view> view;
 };
 
 TEST_F(script_page_site_plan_view_test, a_confirmed_rectangle_is_drawn_on_the_plan)

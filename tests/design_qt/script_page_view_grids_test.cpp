@@ -7,8 +7,7 @@
 #include "design/qt/script_grid_roles.h"
 #include "design/script_grid_columns.h"
 #include "materials/qt/colour_swatch_delegate.h"
-#include "platform_qt/qt_test_application.h"
-#include "support/script_page_bench.h"
+#include "real_script_page_view.h"
 
 #include <gtest/gtest.h>
 
@@ -31,31 +30,13 @@ namespace {
 using namespace DataModels;
 using texts = std::vector<std::string>;
 
-struct no_script_events final : script_events {
-    void script_event_close(script_page&) override {}
-    void script_event_change_title(script_page&, const std::string&) override {}
-};
-
-class script_page_view_grids_test : public ::testing::Test {
+class script_page_view_grids_test : public ::testing::Test, protected testing::real_script_page_view {
 protected:
-    script_page_view_grids_test()
-    {
-        testing::qt_test_application();
-        page = std::make_shared<script_page>(fakes.log, events, fakes.material_groups, fakes.position_groups,
-                                             fakes.material, fakes.app_settings, std::nullopt, fakes.clipboard,
-                                             fakes.services);
-        view = std::make_unique<script_page_view>(page, fakes.log);
-        page->attach_view(view.get());
-        view->resize(1280, 800);
-        view->show();
-    }
-
+    // The grids by default: most of this file reads them.
     template <class Widget = QAbstractItemView>
     Widget& widget(const char* name)
     {
-        auto* found = qobject_cast<Widget*>(view->element(name));
-        EXPECT_NE(found, nullptr) << name;
-        return *found;
+        return real_script_page_view::widget<Widget>(name);
     }
 
     texts column(const char* name, int column = 0)
@@ -104,10 +85,6 @@ protected:
                 static_cast<int>(header->sortIndicatorOrder())};
     }
 
-    testing::script_page_fakes fakes;
-    no_script_events events;
-    std::shared_ptr<script_page> page;
-    std::unique_ptr<script_page_view> view;
 };
 
 TEST_F(script_page_view_grids_test, every_grid_and_tile_view_shows_its_list_through_its_columns_and_selection_mode)

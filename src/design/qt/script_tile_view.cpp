@@ -11,7 +11,8 @@ script_tile_view::script_tile_view(QWidget* parent) : QListView(parent)
     setWrapping(true);
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
-    setUniformItemSizes(true);
+    // Each tile as wide as its own text: one size for all would cut longer names to the first's.
+    setUniformItemSizes(false);
     setSpacing(2);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
