@@ -620,11 +620,6 @@ private:
 
     // Printing.
     std::unique_ptr<print_helper> print_help_;
-    std::int32_t print_report_row_index_ = 0;
-    std::int32_t print_label_quantity_per_ = 1;
-    std::int32_t print_label_quantity_per_count_ = 0;
-    std::int32_t print_label_skip_quantity_ = 0;
-    std::int32_t print_label_skip_remain_ = 0;
     std::string print_description_;
 
     double trajectory_wind_speed_ = 0.0;
@@ -738,6 +733,11 @@ private:
     // Gives a timeline item back to its pool.
     void timeline_item_return(const std::shared_ptr<PlacementSurface::placement_item>& item);
     // Timeline (script_page_timeline.cpp, script_page_audio.cpp, script_page_surface.cpp).
+    // The show audio while it is on the timeline, or none.
+    const audio_waveform* placed_audio() const
+    {
+        return timeline_waveform_ && waveform_placement_item_ ? timeline_waveform_.get() : nullptr;
+    }
     void timeline_window_apply(const timeline_window& window);
     void script_length_calculate();
     void timeline_marker_place(double left);

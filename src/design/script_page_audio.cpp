@@ -87,11 +87,8 @@ void script_page::remove_audio_waveform()
         return;
     }
     timeline_waveform_.reset();
-    if (waveform_placement_item_) {
-        waveform_placement_item_->deactivate();
-        timeline_placement_surface_->return_placement_item(waveform_placement_item_);
-        waveform_placement_item_.reset();
-    }
+    timeline_item_return(waveform_placement_item_);
+    waveform_placement_item_.reset();
     audio_file_.reset();
 }
 

@@ -96,29 +96,22 @@ void script_page::clipboard_cut_copy_site_plan(bool cut)
 bool script_page::site_plan_item_cut(const std::shared_ptr<placement_item>& item, std::vector<std::string>& kept_positions)
 {
     using namespace PlacementSurface;
-    switch (placement_item_utils::get_type(*item)) {
-    case placement_item_type_position: {
-        const auto marker = std::static_pointer_cast<position_placement_item>(item);
-        const auto followed = marker->position_get();
-        if (!followed) {
-            return false;
-        }
-        if (position_remove(followed)) {
-            kept_positions.push_back(followed->position_name());
-            return false;
-        }
-        return true;
-    }
-    case placement_item_type_ellipse:
-    case placement_item_type_image:
-    case placement_item_type_line:
-    case placement_item_type_rectangle:
-    case placement_item_type_text:
-        site_plan_remove_item(item);
-        return true;
-    default:
+    if (!site_plan_copyable(*item)) {
         return false;
     }
+    if (placement_item_utils::get_type(*item) != placement_item_type_position) {
+        site_plan_remove_item(item);
+        return true;
+    }
+    const auto followed = std::static_pointer_cast<position_placement_item>(item)->position_get();
+    if (!followed) {
+        return false;
+    }
+    if (position_remove(followed)) {
+        kept_positions.push_back(followed->position_name());
+        return false;
+    }
+    return true;
 }
 
 void script_page::clipboard_paste_site_plan()

@@ -291,7 +291,6 @@ completion<void> script_page::print_labels(const script_page_label_command& comm
             co_return;
         }
         quantity_per = *typed;
-        print_label_quantity_per_ = quantity_per;
     }
     auto dialog = std::make_shared<print_label_content_dialog>();
     dialog->set_title(std::string(command.dialog_title));
@@ -303,7 +302,7 @@ completion<void> script_page::print_labels(const script_page_label_command& comm
     if (alive.expired() || choice != logic_dialog_result::primary || !print_help_) {
         co_return;
     }
-    print_label_skip_quantity_ = dialog->get_skip_quantity();
+    const std::int32_t skip = dialog->get_skip_quantity();
     auto& job = print_job();
     if (!job.labels) {
         dbg_log_.log("Labels: no label views; nothing printed");
@@ -359,7 +358,7 @@ completion<void> script_page::print_labels(const script_page_label_command& comm
         break;
     }
     }
-    job.labels->start_job(command.sheet, count, print_label_skip_quantity_);
+    job.labels->start_job(command.sheet, count, skip);
     co_await print_help_->show_print_ui_async(std::string(command.job_title), command.print_id);
 }
 

@@ -3,6 +3,7 @@
 
 #include "design/firing_pulse_rule.h"
 #include "design/script_page.h"
+#include "design/script_position_rules.h"
 
 #include "model/number_formatter.h"
 #include "model/show_time_text.h"
@@ -434,13 +435,8 @@ void script_page::sequence_editor_fill_from_sequence(const std::shared_ptr<seque
         v->set_text("sequence_positions_cue_calibre_textbox", shortest(m.calibre()));
         v->set_text("sequence_positions_cue_type_suggest_box", m.type().value_or(""));
         v->set_text("sequence_positions_cue_classification_suggest_box", m.classification().value_or(""));
-        std::vector<std::size_t> rows;
-        for (std::size_t i = 0; i < material_safety_group_defaults_.size(); ++i) {
-            if ((m.safety_group_assignments() & (1U << (i % 32U))) != 0) {
-                rows.push_back(i);
-            }
-        }
-        v->set_selected_rows(elements::cue_safety_groups, std::move(rows));
+        v->set_selected_rows(elements::cue_safety_groups,
+                             safety_group_rows_of(m.safety_group_assignments(), material_safety_group_defaults_.size()));
     }
     sequence_positions_list_.clear();
     for (const auto& p : s->positions()) {

@@ -155,9 +155,7 @@ std::vector<DataModels::tag_list_item> script_page::site_plan_text_tags() const
 void script_page::site_plan_graticule_add(double left, double top, double width, double height, std::string tooltip_text,
                                           double z_order, bool interaction, double width_tick, double height_tick)
 {
-    auto grid = site_plan_placement_surface_->get_placement_item<PlacementSurface::graticule_placement_item>();
-    grid->set_user_visibility(PlacementSurface::visibility::visible);
-    grid->visibility_change();
+    auto grid = shown_item<PlacementSurface::graticule_placement_item>(*site_plan_placement_surface_);
     grid->activate(left, top, width, height, std::move(tooltip_text), z_order, interaction, width_tick, height_tick);
     site_plan_placement_items_.push_back(std::move(grid));
 }

@@ -74,7 +74,7 @@ completion<void> script_page::save_timecode_file()
         co_await telling;
         co_return;
     }
-    const audio_waveform* audio = timeline_waveform_ && waveform_placement_item_ ? timeline_waveform_.get() : nullptr;
+    const audio_waveform* audio = placed_audio();
     // Held by the frame: the dialog service keeps a reference while it is shown.
     const auto options = std::make_shared<timecode_options_dialog_state>(show_audio_channel_count(audio));
     auto asking = services_.pages.logic_dialogs.show_async(*options);
@@ -84,7 +84,7 @@ completion<void> script_page::save_timecode_file()
     }
     const timecode_options mode = options->get_mode();
     timecode_progress_show(true);
-    audio = timeline_waveform_ && waveform_placement_item_ ? timeline_waveform_.get() : nullptr;
+    audio = placed_audio();
     const int frames_per_second = audio != nullptr ? audio->frames_per_second : timecode_frames_per_second_without_audio;
     const double cue_in = audio != nullptr ? waveform_placement_item_->left_get() : 0.0;
 
@@ -106,7 +106,7 @@ completion<void> script_page::save_timecode_file()
         co_return;
     }
     // The audio may have gone while the track was generated.
-    audio = timeline_waveform_ && waveform_placement_item_ ? timeline_waveform_.get() : nullptr;
+    audio = placed_audio();
     auto channels = timecode_export_channels(mode, audio, cue_in, std::move(track), frames_per_second);
     if (mode == timecode_options::TIMECODE_OPTION_MULTI_MONO) {
         co_await timecode_write_per_channel(alive, title, frames_per_second, std::move(channels))

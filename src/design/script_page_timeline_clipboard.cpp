@@ -77,7 +77,6 @@ void script_page::clipboard_cut_copy_script(bool cut)
         clipboard_.emplace_back(record);
         if (cut) {
             sequence_remove(record.s);
-            changes_made_ = true;
         }
     }
     if (cut) {
@@ -106,9 +105,7 @@ completion<void> script_page::clipboard_paste_script()
             }
         } else if (const auto* copied = std::any_cast<PlacementSurface::clipboard_sequence>(&record)) {
             const double now = timeline_playing_ ? timeline_playback_timer_.time_get().time : timeline_cursor_position_;
-            if (copied->s && sequence_copy(*copied, now + copied->t)) {
-                changes_made_ = true;
-            }
+            sequence_copy(*copied, now + copied->t);
         }
     }
     coverage_redraw();

@@ -76,9 +76,6 @@ completion<void> script_page::wire_up_cues()
         } catch (const std::exception& error) {
             failure = std::string(error.what()) + ": the wiring plan was not changed.";
         }
-        for (auto it = deferred.rbegin(); it != deferred.rend(); ++it) {
-            it->release();
-        }
     }
     if (!failure.empty()) {
         dbg_log_.log("Wire up failed: " + failure);
@@ -124,9 +121,6 @@ completion<void> script_page::reset_wiring_confirmed()
     refresh_once_released(firing_units_list_view_, wiring_connections_list_view_, obsolete_wiring_connections_list_view_);
     script_wiring_.reset_wiring();
     changes_made_ = true;
-    for (auto it = deferred.rbegin(); it != deferred.rend(); ++it) {
-        it->release();
-    }
 }
 
 // Obsolete connections keep the flag they had.

@@ -187,9 +187,7 @@ record_activation activate_from_record(placement_surface& surface, const placeme
     }
 }
 
-namespace {
-
-bool copyable(const placement_item& item)
+bool site_plan_copyable(const placement_item& item)
 {
     switch (placement_item_utils::get_type(item)) {
     case placement_item_type_ellipse:
@@ -203,6 +201,8 @@ bool copyable(const placement_item& item)
         return false;
     }
 }
+
+namespace {
 
 std::any clipboard_record_of(const placement_item& item, double dx, double dy,
                              const position_safety_group_list& position_safety_groups)
@@ -269,13 +269,13 @@ void copy_site_plan_selection(const placement_item::item_list& selected,
     double min_left = std::numeric_limits<double>::infinity();
     double min_top = std::numeric_limits<double>::infinity();
     for (const auto& item : selected) {
-        if (item && copyable(*item)) {
+        if (item && site_plan_copyable(*item)) {
             min_left = std::min(min_left, item->left_get());
             min_top = std::min(min_top, item->top_get());
         }
     }
     for (const auto& item : selected) {
-        if (item && copyable(*item)) {
+        if (item && site_plan_copyable(*item)) {
             clipboard.push_back(clipboard_record_of(*item, min_left, min_top, position_safety_groups));
         }
     }

@@ -49,6 +49,9 @@ struct record_activation {
 record_activation activate_from_record(placement_surface& surface, const placement_item_state& record,
                                        const site_plan_sources& sources);
 
+// The kinds the clipboard holds: ellipses, pictures, lines, markers, rectangles and texts.
+bool site_plan_copyable(const placement_item& item);
+
 // Copies the copyable items among `selected` (ellipses, pictures, lines, markers, rectangles,
 // texts, in the given order) into the emptied clipboard, relative to their common top left
 // corner. A selection with none of them still empties the clipboard.

@@ -88,11 +88,13 @@ public:
         return {};
     }
 
-    // The row shown at `row`; none outside the rows.
-    row_ptr row_at(int row) const
+    // The row shown at `row`; none outside the rows. A reference, so drawing a cell takes no
+    // count on the row.
+    const row_ptr& row_at(int row) const
     {
+        static const row_ptr none;
         if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) {
-            return nullptr;
+            return none;
         }
         return rows_[static_cast<std::size_t>(row)];
     }

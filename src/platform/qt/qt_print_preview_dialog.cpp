@@ -53,11 +53,11 @@ qt_print_preview_dialog::qt_print_preview_dialog(QPrinter& printer, job_calls jo
 {
     setObjectName(QStringLiteral("print_preview_dialog"));
     pages_ = new qt_print_preview_widget(this);
-    make_tool_bar();
+    QToolBar* bar = make_tool_bar();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(findChild<QToolBar*>());
+    layout->addWidget(bar);
     layout->addWidget(pages_);
     connect(pages_, &qt_print_preview_widget::current_page_changed, this, [this](int) { show_page_number(); });
     // As large as the screen allows, the way a preview opens.
@@ -69,7 +69,7 @@ qt_print_preview_dialog::qt_print_preview_dialog(QPrinter& printer, job_calls jo
 
 qt_print_preview_dialog::~qt_print_preview_dialog() = default;
 
-void qt_print_preview_dialog::make_tool_bar()
+QToolBar* qt_print_preview_dialog::make_tool_bar()
 {
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("print_preview_tool_bar"));
@@ -132,7 +132,8 @@ void qt_print_preview_dialog::make_tool_bar()
     page_number_->setObjectName(QStringLiteral("print_preview_page_number"));
     page_number_->setAlignment(Qt::AlignRight);
     page_number_->setMaximumWidth(page_number_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
-    page_number_->setValidator(new QIntValidator(1, 1, page_number_));
+    page_range_ = new QIntValidator(1, 1, page_number_);
+    page_number_->setValidator(page_range_);
     connect(page_number_, &QLineEdit::editingFinished, this, [this] {
         const int number = page_number_->text().toInt();
         if (number >= 1) {
@@ -157,6 +158,7 @@ void qt_print_preview_dialog::make_tool_bar()
     bar->addSeparator();
     add(QStringLiteral("page-setup"), tr("Page setup"), [this] { page_setup(); });
     add(QStringLiteral("printer"), tr("Print"), [this] { print(); });
+    return bar;
 }
 
 void qt_print_preview_dialog::showEvent(QShowEvent* event)
@@ -182,7 +184,7 @@ void qt_print_preview_dialog::refresh()
                           painter.translate(paint_origin * pixels_per_dip);
                           job_.paint_page(index, painter, device, pixels_per_dip);
                       });
-    static_cast<QIntValidator*>(const_cast<QValidator*>(page_number_->validator()))->setRange(1, std::max<int>(1, static_cast<int>(count)));
+    page_range_->setRange(1, std::max<int>(1, static_cast<int>(count)));
     page_total_->setText(QStringLiteral(" / %1 ").arg(count));
     show_page_number();
 }

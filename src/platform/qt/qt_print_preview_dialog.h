@@ -16,11 +16,13 @@
 
 class QAction;
 class QComboBox;
+class QIntValidator;
 class QLineEdit;
 class QLabel;
 class QPainter;
 class QPaintDevice;
 class QPrinter;
+class QToolBar;
 
 namespace Skorvan {
 
@@ -55,7 +57,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void make_tool_bar();
+    QToolBar* make_tool_bar();
     void show_page_number();
     void print();
     void page_setup();
@@ -65,6 +67,7 @@ private:
     job_calls job_;
     qt_print_preview_widget* pages_ = nullptr;
     QLineEdit* page_number_ = nullptr;
+    QIntValidator* page_range_ = nullptr;
     QLabel* page_total_ = nullptr;
     QAction* fit_width_ = nullptr;
     QAction* fit_page_ = nullptr;
