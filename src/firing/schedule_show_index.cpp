@@ -5,7 +5,6 @@
 #include "model/fire_file_cue.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <map>
 
@@ -46,6 +45,12 @@ std::uint64_t pair_key(std::uint16_t firing_address, std::int32_t cue)
     return (std::uint64_t{firing_address} << 32) | (static_cast<std::uint32_t>(cue) ^ 0x80000000U);
 }
 
+// Where a unit's own cue is, or that a cue is beyond a unit's places.
+std::uint32_t cue_place(std::int32_t cue)
+{
+    return cue < 0 ? 0 : cue < wire_cue_count ? static_cast<std::uint32_t>(cue) + 1 : wire_cue_count + 1;
+}
+
 // A show's contents lie apart on the heap, and reading them one after another waited on memory
 // for most of the index's time: each is asked for ahead of its reading.
 constexpr std::size_t content_prefetch_distance = 8;
@@ -75,83 +80,46 @@ void schedule_show_index::index_show()
     if (fire_file_ && fire_file_->cues()) {
         show = fire_file_->cues()->items();
     }
-    // The contents are found first and read after, each in a short loop of its own, so many of
-    // the show's scattered objects are on their way at once; each content is read once, in show
-    // order. The index is built in its own two lists, sorted in place after: a large show's index
-    // is megabytes, and fresh pages cost more than the sorting.
+    // A counting sort whose counting pass finds the contents and reads where each one is, and
+    // whose placing pass reads each content once more and writes its facts straight into their
+    // place: the index is written once, in order, and no second list is made to be sorted.
     std::vector<const fire_file_cue_content*> contents;
     contents.reserve(show.size());
+    bucket_starts_.assign(bucket_count + 1, 0);
     for (const auto& cue : show) {
         if (const auto* content = changes_of(cue)) {
             contents.push_back(content);
+            ++bucket_starts_[bucket_of(content->firing_address(), content->cue()) + 1];
         }
     }
-    keys_.reserve(contents.size());
-    cues_.reserve(contents.size());
+    for (std::size_t b = 1; b <= bucket_count; ++b) {
+        bucket_starts_[b] += bucket_starts_[b - 1];
+    }
+    keys_.resize(contents.size());
+    cues_.resize(contents.size());
+    std::vector<std::uint32_t> next(bucket_starts_.begin(), bucket_starts_.end() - 1);
     for (std::size_t at = 0; at < contents.size(); ++at) {
         if (at + content_prefetch_distance < contents.size()) {
             prefetch_content(*contents[at + content_prefetch_distance]);
         }
-        keys_.push_back(pair_key(contents[at]->firing_address(), contents[at]->cue()));
-        cues_.push_back(facts_of(*contents[at], fire_file_->firing_pulse));
+        const fire_file_cue_content& content = *contents[at];
+        const std::uint32_t place = next[bucket_of(content.firing_address(), content.cue())]++;
+        keys_[place] = pair_key(content.firing_address(), content.cue());
+        cues_[place] = facts_of(content, fire_file_->firing_pulse);
     }
-    sort_by_pair();
+    sort_shared_buckets();
 }
 
-void schedule_show_index::sort_by_pair()
+void schedule_show_index::sort_shared_buckets()
 {
-    // Stable counting sorts, least significant first, so each pair keeps the show's order and the
-    // whole is linear: by the cue's place among a unit's cues (those below and above them each in
-    // one place of their own), then by address a byte at a time.
-    const auto cue_place = [this](std::uint32_t i) -> std::uint32_t {
-        const std::int32_t cue = cues_[i].cue;
-        return cue < 0 ? 0 : cue < wire_cue_count ? static_cast<std::uint32_t>(cue) + 1 : wire_cue_count + 1;
-    };
-    const auto address_of = [this](std::uint32_t i) { return static_cast<std::uint32_t>(keys_[i] >> 32); };
-    std::vector<std::uint32_t> order(keys_.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
+    // Cues below 0 or past a unit's last, and every cue at an address no unit can have, share a
+    // bucket; where such a bucket's cues are out of order, its address's cues are sorted once
+    // more (stable, so each pair keeps the show's order, and the cues of a unit's own places keep
+    // theirs).
+    const auto beyond_the_units = keys_.begin() + bucket_starts_[bucket_count - 1];
+    if (!std::is_sorted(beyond_the_units, keys_.end())) {
+        sort_by_key(static_cast<std::size_t>(beyond_the_units - keys_.begin()), keys_.size());
     }
-    std::vector<std::uint32_t> sorted(order.size());
-    const auto counting_pass = [&](std::size_t places, const auto& place_of) {
-        std::array<std::uint32_t, 257> starts{};
-        for (const auto i : order) {
-            ++starts[place_of(i) + 1];
-        }
-        for (std::size_t b = 1; b <= places; ++b) {
-            starts[b] += starts[b - 1];
-        }
-        for (const auto i : order) {
-            sorted[starts[place_of(i)]++] = i;
-        }
-        order.swap(sorted);
-    };
-    counting_pass(wire_cue_count + 2, cue_place);
-    counting_pass(256, [&](std::uint32_t i) { return address_of(i) & 0xFFU; });
-    counting_pass(256, [&](std::uint32_t i) { return address_of(i) >> 8; });
-    // The k-th in order moves to place k, cycle by cycle; a place done points at itself.
-    for (std::uint32_t k = 0; k < order.size(); ++k) {
-        if (order[k] == k) {
-            continue;
-        }
-        const std::uint64_t key = keys_[k];
-        const show_cue_at cue = cues_[k];
-        std::uint32_t at = k;
-        for (;;) {
-            const std::uint32_t from = order[at];
-            order[at] = at;
-            if (from == k) {
-                keys_[at] = key;
-                cues_[at] = cue;
-                break;
-            }
-            keys_[at] = keys_[from];
-            cues_[at] = cues_[from];
-            at = from;
-        }
-    }
-    // Cues below 0 or past a unit's last share a place; where an address has several of them
-    // out of order, its cues are sorted once more (stable, so each pair keeps the show's order).
     for (std::size_t first = 0; first < keys_.size();) {
         const std::uint64_t address_end = (keys_[first] | 0xFFFFFFFFULL) + 1;
         std::size_t end = first;
@@ -161,17 +129,23 @@ void schedule_show_index::sort_by_pair()
         const auto begin_at = keys_.begin() + static_cast<std::ptrdiff_t>(first);
         const auto end_at = keys_.begin() + static_cast<std::ptrdiff_t>(end);
         if (!std::is_sorted(begin_at, end_at)) {
-            std::vector<std::pair<std::uint64_t, show_cue_at>> group;
-            for (std::size_t k = first; k < end; ++k) {
-                group.emplace_back(keys_[k], cues_[k]);
-            }
-            std::ranges::stable_sort(group, {}, [](const auto& entry) { return entry.first; });
-            for (std::size_t k = first; k < end; ++k) {
-                keys_[k] = group[k - first].first;
-                cues_[k] = group[k - first].second;
-            }
+            sort_by_key(first, end);
         }
         first = end;
+    }
+}
+
+void schedule_show_index::sort_by_key(std::size_t first, std::size_t end)
+{
+    std::vector<std::pair<std::uint64_t, show_cue_at>> group;
+    group.reserve(end - first);
+    for (std::size_t k = first; k < end; ++k) {
+        group.emplace_back(keys_[k], cues_[k]);
+    }
+    std::ranges::stable_sort(group, {}, [](const auto& entry) { return entry.first; });
+    for (std::size_t k = first; k < end; ++k) {
+        keys_[k] = group[k - first].first;
+        cues_[k] = group[k - first].second;
     }
 }
 
@@ -212,8 +186,25 @@ std::span<const schedule_show_index::show_cue_at> schedule_show_index::cues_betw
     return std::span(cues_).subspan(static_cast<std::size_t>(begin - keys_.begin()), static_cast<std::size_t>(end - begin));
 }
 
+std::uint32_t schedule_show_index::bucket_of(std::uint16_t firing_address, std::int32_t cue)
+{
+    return firing_address < comms_constants::firing_addresses_supported
+               ? firing_address * places_per_address + cue_place(cue)
+               : bucket_count - 1;
+}
+
+std::span<const schedule_show_index::show_cue_at> schedule_show_index::cues_in_buckets(std::uint32_t first,
+                                                                                       std::uint32_t end) const
+{
+    return std::span(cues_).subspan(bucket_starts_[first], bucket_starts_[end] - bucket_starts_[first]);
+}
+
 std::span<const schedule_show_index::show_cue_at> schedule_show_index::cues_at(std::uint16_t firing_address) const
 {
+    if (firing_address < comms_constants::firing_addresses_supported) {
+        const std::uint32_t first = bucket_of(firing_address, std::numeric_limits<std::int32_t>::min());
+        return cues_in_buckets(first, first + places_per_address);
+    }
     return cues_between(pair_key(firing_address, std::numeric_limits<std::int32_t>::min()),
                         pair_key(firing_address, std::numeric_limits<std::int32_t>::max()) + 1);
 }
@@ -221,6 +212,10 @@ std::span<const schedule_show_index::show_cue_at> schedule_show_index::cues_at(s
 std::span<const schedule_show_index::show_cue_at> schedule_show_index::cues_at(std::uint16_t firing_address,
                                                                                std::int32_t cue) const
 {
+    if (is_on_some_unit(firing_address, cue)) {
+        const std::uint32_t bucket = bucket_of(firing_address, cue);
+        return cues_in_buckets(bucket, bucket + 1);
+    }
     const std::uint64_t key = pair_key(firing_address, cue);
     return cues_between(key, key + 1);
 }

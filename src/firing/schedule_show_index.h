@@ -11,6 +11,7 @@
 // It knows the show's cues and the remaps as they were when it was built, and points at the fire
 // file and the remap entries, which must outlive it.
 
+#include "devices/comms_constants.h"
 #include "model/cue_remap_entry.h"
 #include "model/fire_file.h"
 
@@ -60,15 +61,24 @@ public:
 private:
     using remap_key = std::pair<std::uint16_t, std::int32_t>;
 
+    // The show's cues are counted into buckets: one per address a unit can have and place among
+    // its cues (below its first, each of its 16, past its last), and one for every other address.
+    static constexpr std::uint32_t places_per_address = 18;
+    static constexpr std::uint32_t bucket_count = comms_constants::firing_addresses_supported * places_per_address + 1;
+    static std::uint32_t bucket_of(std::uint16_t firing_address, std::int32_t cue);
+
     void index_show();
-    void sort_by_pair();
+    void sort_shared_buckets();
+    void sort_by_key(std::size_t first, std::size_t end);
     void index_remaps(std::span<const std::shared_ptr<DataModels::cue_remap_entry>> remaps);
     std::span<const show_cue_at> cues_between(std::uint64_t first_key, std::uint64_t end_key) const;
+    std::span<const show_cue_at> cues_in_buckets(std::uint32_t first, std::uint32_t end) const;
 
     const DataModels::fire_file* fire_file_;
     // The address and cue of each show cue below as one ascending number (pair_key).
     std::vector<std::uint64_t> keys_;
     std::vector<show_cue_at> cues_;  // by address and cue, each pair's cues in fire-file order
+    std::vector<std::uint32_t> bucket_starts_;  // where each bucket's cues start in the two above
     std::vector<std::pair<remap_key, remap_facts>> remaps_;  // by pair, ascending
 };
 
