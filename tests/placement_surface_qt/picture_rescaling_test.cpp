@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
+#include <QString>
 
 namespace Skorvan::PlacementSurface {
 namespace {
@@ -91,6 +93,26 @@ TEST_F(picture_rescaling_test, a_zoom_step_settles_on_the_pixels_of_a_copy_made_
     EXPECT_EQ(repaints, 2);
     EXPECT_EQ(frame(90, &rescaling), further);
     EXPECT_EQ(pool.pending(), 0U) << "a settled frame makes no copy";
+}
+
+TEST_F(picture_rescaling_test, the_settled_frame_is_the_picture_scaled_smoothly_and_copied_at_its_place)
+{
+    // The whole plan: the 400 x 300 picture at half size, 200 x 150, centred on 200 x 200 pixels.
+    QImage expected(200, 200, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::black);
+    {
+        const QImage original(QString::fromStdString(picture.string()));
+        QPainter painter(&expected);
+        painter.drawImage(QPoint(0, 25), original.scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    frame(80);
+    EXPECT_EQ(frame(100), expected) << "made in the frame";
+
+    frame(80, &rescaling);
+    copy_made();
+    frame(100, &rescaling);
+    copy_made();
+    EXPECT_EQ(frame(100, &rescaling), expected) << "made in the background";
 }
 
 TEST_F(picture_rescaling_test, a_painter_without_the_helper_scales_in_the_frame)

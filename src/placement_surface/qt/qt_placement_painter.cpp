@@ -333,6 +333,15 @@ picture_entry& picture(const std::string& source)
     return found->second;
 }
 
+// A picture's copy at the view's scale, kept with an alpha channel even when the picture has none:
+// a copy without one is drawn stretched, while the next copy is made, at half the speed of one
+// with it, and once in place it shows the same pixels either way.
+QImage copy_at_view_scale(const QImage& picture, const QSize& size)
+{
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 // The copy made in the background reaches its picture on the UI thread, unless the file changed
 // meanwhile; the frame asked for then shows it.
 void rescaled_copy_arrived(const std::string& source, qint64 original_key, QImage copy,
@@ -382,7 +391,7 @@ void start_rescaling(const std::string& source, const picture_rescaling& rescali
     open_handover();
     rescaling.background.execute([source, original = found->second.image, size = found->second.rescaling_to,
                                   repaint = rescaling.repaint] {
-        QImage copy = original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage copy = copy_at_view_scale(original, size);
         const std::lock_guard lock(handover_mutex);
         if (!handover_open) {
             return;
@@ -607,7 +616,7 @@ void qt_placement_painter::paint_picture(const rect& bounds, const std::string& 
     const QPointF corner = QPointF(std::round(device_corner.x()), std::round(device_corner.y())) - *offset;
     if (entry.at_view_scale.size() != on_screen) {
         if (rescaling_ == nullptr || entry.at_view_scale.isNull()) {
-            entry.at_view_scale = image.scaled(on_screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            entry.at_view_scale = copy_at_view_scale(image, on_screen);
         } else {
             // A zoom step: the last copy stretched holds the frame until the new one is made.
             // One copy at a time per picture, started once the frame is painted so the two do
