@@ -523,6 +523,10 @@ public:
     double new_position_marker_width() const;
     double new_position_marker_height() const;
 
+    // Saving (script_page_load_save.cpp): the record a save would write now, built from the page
+    // as the save command builds it (it stores and announces the title), without writing it.
+    DataModels::script current_script_record() { return script_record(); }
+
 private:
     // Construction steps (script_page.cpp).
     void build_views();
