@@ -8,7 +8,9 @@
 #include "clocks/smpte_timecode_mux.h"
 #include "devices/wire_milliseconds.h"
 #include "firing/firing_page.h"
-#include "model/fire_file_utils.h"
+#include "model/fire_file.h"
+#include "model/json_record.h"
+#include "model/script.h"
 #include "model/script_utils.h"
 #include "placement_surface/text_placement_item.h"
 #include "placement_surface/text_placement_item_setup_dialog.h"
@@ -239,6 +241,12 @@ struct firing_side {
                      &background, nullptr}};
 };
 
+// The record as the file stores it, so two records compare whole.
+std::string record_text(const DataModels::script& record)
+{
+    return json_text_of(record);
+}
+
 // The entry each designed cue should reach its unit as: its own connection's address and terminal,
 // at its cue time less its material's lift time and the firing pulse.
 std::vector<sim_sched_entry> designed_entries(script_page& page)
@@ -323,6 +331,7 @@ TEST(script_page_round_trip_test, the_saved_script_holds_the_designed_show)
         return item.type == PlacementSurface::placement_item_type_text && item.text == "Crowd line";
     });
     EXPECT_EQ(texts, 1) << "the site-plan text is saved";
+    EXPECT_EQ(record_text(*record), record_text(page.current_script_record())) << "the file keeps the record whole";
 }
 
 TEST(script_page_round_trip_test, the_exported_show_reaches_each_unit_as_designed)
