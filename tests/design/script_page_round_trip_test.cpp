@@ -10,9 +10,9 @@
 #include "firing/firing_page.h"
 #include "model/fire_file.h"
 #include "model/json_record.h"
+#include "model/placement_item_type.h"
 #include "model/script.h"
 #include "model/script_utils.h"
-#include "placement_surface/text_placement_item.h"
 #include "placement_surface/text_placement_item_setup_dialog.h"
 #include "sequence_editor_fixture.h"
 #include "support/firing_rig.h"
@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
