@@ -13,6 +13,7 @@
 #include "model/placement_item_type.h"
 #include "model/script.h"
 #include "model/script_utils.h"
+#include "placement_surface/text_placement_item.h"
 #include "placement_surface/text_placement_item_setup_dialog.h"
 #include "sequence_editor_fixture.h"
 #include "support/firing_rig.h"
@@ -68,11 +69,11 @@ struct design_side {
     temporary_folder folder;
 
     script_page& page() { return f.page; }
+    // Runs the pool and the UI thread until neither has anything left.
     void settle()
     {
-        for (int i = 0; i < 4; ++i) {
+        while (f.bench.background.pending() > 0 || f.bench.ui.run_until_idle() > 0) {
             f.bench.background.run_all();
-            f.bench.ui.run_until_idle();
         }
     }
 
@@ -163,11 +164,11 @@ struct design_side {
 
     // Saves the script through the page's save command into the folder and reads back the record
     // the file holds.
-    std::optional<DataModels::script> saved_record(const std::string& name)
+    std::optional<DataModels::script> saved_record(script_page& page, const std::string& name)
     {
         const auto file = folder.path() / name;
         f.bench.pickers.script_save(file);
-        f.page.save_script_pressed();
+        page.save_script_pressed();
         settle();
         auto stored = DataModels::script_utils::load_script_file(file);
         if (!stored || !stored->script_content) {
@@ -175,6 +176,18 @@ struct design_side {
             return std::nullopt;
         }
         return *stored->script_content;
+    }
+
+    // Closes the page (saved, so without a question) and opens the file as the scripts list
+    // does, into a new page.
+    script_page& reopened(const std::string& name)
+    {
+        auto closing = f.page.close_script_pressed();
+        settle();
+        f.bench.pickers.script_open(folder.path() / name);
+        auto opening = f.bench.area.sp().open_script_pressed();
+        settle();
+        return *f.bench.factory.pages.back().page;
     }
 
     // Exports the fire file through the page's command into the folder.
@@ -242,6 +255,38 @@ struct firing_side {
                      &background, nullptr}};
 };
 
+// What the timeline and the wiring show of each cue, in cue-list order.
+std::vector<std::string> cue_lines(script_page& page)
+{
+    std::vector<std::string> lines;
+    for (const auto& c : page.script_cue_list()) {
+        lines.push_back(c->position()->position_name() + " " + c->material()->guid().value_or("-") + " at " +
+                        std::to_string(c->cue_time()) + " angle " + std::to_string(c->angle()));
+    }
+    return lines;
+}
+
+std::vector<std::string> wiring_lines(script_page& page)
+{
+    std::vector<std::string> lines;
+    for (const auto& w : page.script_wiring().current_connections) {
+        lines.push_back(w->position_name() + " " + w->wiring_group() + " " + std::to_string(w->firing_address()) + "/" +
+                        std::to_string(w->cue_terminal()));
+    }
+    return lines;
+}
+
+std::vector<std::string> site_plan_texts(script_page& page)
+{
+    std::vector<std::string> texts;
+    for (const auto& item : page.site_plan_placement_items()) {
+        if (const auto text = std::dynamic_pointer_cast<PlacementSurface::text_placement_item>(item)) {
+            texts.push_back(text->get_text());
+        }
+    }
+    return texts;
+}
+
 // The record as the file stores it, so two records compare whole.
 std::string record_text(const DataModels::script& record)
 {
@@ -297,7 +342,7 @@ TEST(script_page_round_trip_test, the_saved_script_holds_the_designed_show)
     ASSERT_EQ(page.script_wiring().current_connections.size(), page.script_cue_list().size());
     ASSERT_TRUE(page.changes_made());
 
-    const auto record = design.saved_record("Harbour 513.sks");
+    const auto record = design.saved_record(page, "Harbour 513.sks");
     ASSERT_TRUE(record);
     EXPECT_TRUE(design.f.bench.dialogs.shown().empty());
     EXPECT_FALSE(page.changes_made());
@@ -386,6 +431,38 @@ TEST(script_page_round_trip_test, the_exported_show_reaches_each_unit_as_designe
     firing.page.system_disarm();
     ASSERT_TRUE(firing.rig.barrier());
     firing.rig.ui().run_until_idle();
+}
+
+TEST(script_page_round_trip_test, a_reopened_script_shows_the_design_and_saves_the_same_record)
+{
+    design_side design;
+    design.design_the_show();
+    auto& first = design.page();
+    const auto cues = cue_lines(first);
+    const auto wiring = wiring_lines(first);
+    ASSERT_EQ(cues.size(), 5U);
+    ASSERT_EQ(wiring.size(), cues.size());
+    const auto saved = design.saved_record(first, "Harbour 513.sks");
+    ASSERT_TRUE(saved);
+
+    auto& second = design.reopened("Harbour 513.sks");
+    ASSERT_NE(&second, &first) << "the script opened into a page of its own";
+    EXPECT_TRUE(design.f.bench.dialogs.shown().empty()) << "nothing asked or lost on the way";
+    auto& shown = *design.f.bench.factory.pages.back().view;
+    EXPECT_EQ(shown.texts["script_title_text_block"], "Harbour 513");
+    EXPECT_EQ(shown.texts["client_text_block"], "Port authority");
+    EXPECT_EQ(shown.texts["location_text_block"], "North quay");
+    EXPECT_EQ(shown.texts["show_date_picker"], "2026-12-31");
+    EXPECT_EQ(shown.texts["show_time_picker"], "21:30:45") << "seconds kept";
+    EXPECT_EQ(second.ff_id(), first.ff_id());
+    EXPECT_EQ(cue_lines(second), cues);
+    EXPECT_EQ(wiring_lines(second), wiring);
+    EXPECT_EQ(site_plan_texts(second), std::vector<std::string>{"Crowd line"});
+    EXPECT_FALSE(second.changes_made());
+
+    const auto again = design.saved_record(second, "again.sks");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(record_text(*again), record_text(*saved));
 }
 
 }  // namespace
