@@ -134,8 +134,8 @@ struct design_side {
         settle();
     }
 
-    // Two wiring groups of three positions: two of them in one group share material and angle, so
-    // only the position tells their connections apart.
+    // Three positions in two wiring groups; Front and Left share a group, a material and an angle,
+    // so only the position tells their connections apart.
     void design_the_show()
     {
         type_header();
