@@ -3,7 +3,9 @@
 // plan in use: 4,096 connections, every terminal of all 256 firing units, which is as many cues
 // as a plan can wire. A save must stay under 300 ms, split into "page" (the record built from
 // the page's state) and "file" (the record written); "command" is the save button end to end,
-// through a scripted picker and the background write.
+// through a scripted picker and the background write. Reopening the saved show must stay under
+// 1 s, split the same way: the file read, and the page restoring it (the pick lists rebuilt
+// after it, as they are an interval after the load's last change).
 
 #include "design/script_page.h"
 #include "model/script_utils.h"
@@ -202,6 +204,66 @@ void BM_save_command_end_to_end(benchmark::State& state)
     show.counters(state);
 }
 BENCHMARK(BM_save_command_end_to_end)->Unit(benchmark::kMillisecond);
+
+// The wired show saved once, for the loads to read.
+std::filesystem::path saved_file(wired_show& show)
+{
+    const auto file = show.folder.path() / "load.sks";
+    if (DataModels::script_utils::save_script(show.page.current_script_record(), file) != 0) {
+        return {};
+    }
+    return file;
+}
+
+void BM_load_file_reads_the_script(benchmark::State& state)
+{
+    wired_show show;
+    const auto file = saved_file(show);
+    if (!show.built(state) || file.empty()) {
+        return;
+    }
+    for (auto _ : state) {
+        auto stored = DataModels::script_utils::load_script_file(file);
+        benchmark::DoNotOptimize(stored);
+    }
+    show.counters(state);
+}
+BENCHMARK(BM_load_file_reads_the_script)->Unit(benchmark::kMillisecond);
+
+void BM_load_page_restores_the_script(benchmark::State& state)
+{
+    wired_show show;
+    const auto file = saved_file(show);
+    if (!show.built(state) || file.empty()) {
+        return;
+    }
+    auto& bench = show.bench;
+    std::size_t cues = 0;
+    std::size_t connections = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stored = DataModels::script_utils::load_script_file(file);
+        state.ResumeTiming();
+        bench.factory.make_script_page(bench.area.sp(), std::move(stored));
+        while (bench.background.pending() > 0 || bench.ui.run_until_idle() > 0) {
+            bench.background.run_all();
+        }
+        bench.ui.advance(script_page::picking_update_interval);
+        state.PauseTiming();
+        auto& restored = *bench.factory.pages.back().page;
+        cues = restored.script_cue_list().size();
+        connections = restored.script_wiring().current_connections.size();
+        restored.destroy();
+        bench.factory.pages.pop_back();
+        state.ResumeTiming();
+    }
+    if (cues != show.page.script_cue_list().size() || connections != wired_cues) {
+        state.SkipWithError("the show did not come back whole");
+    }
+    state.counters["cues"] = static_cast<double>(cues);
+    state.counters["connections"] = static_cast<double>(connections);
+}
+BENCHMARK(BM_load_page_restores_the_script)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Skorvan
