@@ -63,8 +63,14 @@ script_page::script_page(debug_log& dbg_log, script_events& events,
     picking_update_timer_ = services_.pages.dispatcher.create_timer();
     make_ff_id();
     if (script_file) {
-        // Restoring a script's content joins with the load command; the page starts blank.
-        dbg_log_.log("Script: a script file was given; its content is not restored yet");
+        // Posted, so the page is made and its view attached before the restore writes to it.
+        const std::weak_ptr<bool> alive = alive_;
+        services_.pages.dispatcher.post(ui_dispatcher::priority::normal,
+                                        [this, alive, file = std::move(*script_file)]() mutable {
+                                            if (!alive.expired()) {
+                                                static_cast<void>(load_script(std::move(file)));
+                                            }
+                                        });
     }
 }
 

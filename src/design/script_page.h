@@ -31,6 +31,7 @@
 #include "design/collection_view.h"
 #include "design/cue_wirer.h"
 #include "design/script_events.h"
+#include "design/script_load_losses.h"
 #include "design/script_page_controller.h"
 #include "design/script_page_services.h"
 #include "design/script_page_view_interface.h"
@@ -148,6 +149,13 @@ public:
     completion<void> close_script_pressed() override;
     void site_plan_grid_size_changed(double width, double height) override;
     void timeline_placement_grid_size_changed(double width, double height) override;
+
+    // Restores a script file into this freshly built page; the constructor posts it, so it runs
+    // once the page is made and its view attached. Every problem is reported by a dialog; what
+    // cannot be restored is left out, listed at the end, and asked about before the first save.
+    completion<void> load_script(DataModels::script_file file);
+    // What the load could not restore, until a save was allowed to drop it.
+    const script_load_losses& load_losses() const { return load_losses_; }
 
     // script_page_controller.
     // Page.
@@ -523,6 +531,10 @@ public:
     double new_position_marker_width() const;
     double new_position_marker_height() const;
 
+    // Saving (script_page_load_save.cpp): the record a save would write now, built from the page
+    // as the save command builds it (it stores and announces the title), without writing it.
+    DataModels::script current_script_record() { return script_record(); }
+
 private:
     // Construction steps (script_page.cpp).
     void build_views();
@@ -778,11 +790,31 @@ private:
 
     // Saving (script_page_load_save.cpp).
     completion<void> save_script();
-    class save_running_guard;
-    void save_button_enable(bool enabled);
+    // The question before a save drops what the load could not restore.
+    content_dialog_request load_losses_question() const;
+    // The file commands (save and both exports) and the load run one at a time; their buttons are
+    // off meanwhile.
+    static const std::array<std::string_view, 3> file_work_buttons;
+    class file_work_guard;
+    void file_work_buttons_enable(bool enabled);
     // The script record of the page's state; also stores and announces the title.
     DataModels::script script_record();
-    bool save_running_ = false;
+    bool file_work_running_ = false;
+    // Loading (script_page_load.cpp), in the order a load runs.
+    using stored_script = std::shared_ptr<const DataModels::script>;
+    void load_header(const DataModels::script& s, std::int32_t file_version);
+    void load_show_date_time(const std::optional<std::string>& stored);
+    completion<void> load_show_audio(stored_script s);
+    void load_script_settings(const DataModels::script& s);
+    void load_position_safety_groups(const DataModels::script& s);
+    void load_positions(const DataModels::script& s);
+    void load_sequences_and_wiring(const DataModels::script& s);
+    void load_sequence(const DataModels::script_sequence& stored);
+    completion<void> load_site_plan(stored_script s);
+    completion<void> load_site_plan_picture(PlacementSurface::placement_item_state record, double site_width,
+                                            double site_length);
+    completion<void> load_losses_report();
+    script_load_losses load_losses_;
     // The fire-file export (script_page_export.cpp).
     completion<void> save_firing_file();
     // Clears the error marks and marks a title unfit for a file name; true when it is fit.

@@ -3,6 +3,7 @@
 
 #include "design/script_page.h"
 
+#include "design/script_page_file_work_guard.h"
 #include "design/fire_file_export.h"
 #include "design/show_date_time.h"
 #include "model/fire_file_utils.h"
@@ -73,10 +74,11 @@ std::optional<DataModels::fire_file> script_page::fire_file_from_page() const
 // picker or the write is outstanding, and then nothing more is shown.
 completion<void> script_page::save_firing_file()
 {
-    if (destroyed_) {
+    if (destroyed_ || file_work_running_) {
         co_return;
     }
     const std::weak_ptr<bool> alive = alive_;
+    const file_work_guard running(*this, alive);
     if (!title_check_for_file()) {
         auto telling = title_refused_dialog();
         co_await telling;

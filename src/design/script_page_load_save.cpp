@@ -4,6 +4,7 @@
 
 #include "design/script_page.h"
 
+#include "design/script_page_file_work_guard.h"
 #include "design/show_date_time.h"
 #include "model/material_file_utils.h"
 #include "model/script_utils.h"
@@ -30,33 +31,15 @@ void script_page::save_script_pressed()
     static_cast<void>(save_script());
 }
 
-// Keeps the save button off while a save runs; a page destroyed meanwhile is left alone.
-class script_page::save_running_guard {
-public:
-    save_running_guard(script_page& page, std::weak_ptr<bool> alive) : page_(page), alive_(std::move(alive))
-    {
-        page_.save_running_ = true;
-        page_.save_button_enable(false);
-    }
-    save_running_guard(const save_running_guard&) = delete;
-    save_running_guard& operator=(const save_running_guard&) = delete;
-    ~save_running_guard()
-    {
-        if (!alive_.expired()) {
-            page_.save_running_ = false;
-            page_.save_button_enable(true);
-        }
-    }
+const std::array<std::string_view, 3> script_page::file_work_buttons{"save_script", "save_firing_file_button",
+                                                                     "save_timecode_file_button"};
 
-private:
-    script_page& page_;
-    std::weak_ptr<bool> alive_;
-};
-
-void script_page::save_button_enable(bool enabled)
+void script_page::file_work_buttons_enable(bool enabled)
 {
     if (auto* v = view()) {
-        v->set_enabled("save_script", enabled);
+        for (const auto button : file_work_buttons) {
+            v->set_enabled(button, enabled);
+        }
     }
 }
 
@@ -64,11 +47,11 @@ void script_page::save_button_enable(bool enabled)
 // while a dialog, the picker or the write was outstanding.
 completion<void> script_page::save_script()
 {
-    if (destroyed_ || save_running_) {
+    if (destroyed_ || file_work_running_) {
         co_return;
     }
     const std::weak_ptr<bool> alive = alive_;
-    const save_running_guard running(*this, alive);
+    const file_work_guard running(*this, alive);
     if (material_.save_needed) {
         content_dialog_request request;
         request.title = "Changes made";
@@ -92,6 +75,14 @@ completion<void> script_page::save_script()
         auto telling = title_refused_dialog();
         co_await telling;
         co_return;
+    }
+    if (!load_losses_.empty()) {
+        auto asking = services_.pages.dialogs.show_async(load_losses_question());
+        if (co_await asking != content_dialog_result::primary || alive.expired()) {
+            co_return;
+        }
+        // Asked once: later saves drop nothing more.
+        load_losses_ = {};
     }
     DataModels::script record = script_record();
 
@@ -117,6 +108,17 @@ completion<void> script_page::save_script()
         co_return;
     }
     changes_made_ = false;
+}
+
+content_dialog_request script_page::load_losses_question() const
+{
+    content_dialog_request request;
+    request.title = "Script not fully restored.";
+    request.content = "Saving drops what could not be restored: " + load_losses_.summary() + ".";
+    request.primary_button_text = "Save anyway";
+    request.close_button_text = "Cancel";
+    request.default_button = content_dialog_button::close;
+    return request;
 }
 
 // The record in the stored order of its table; storing the title also names the page in the

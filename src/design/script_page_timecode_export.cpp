@@ -4,6 +4,7 @@
 
 #include "design/script_page.h"
 
+#include "design/script_page_file_work_guard.h"
 #include "audio/wavefile.h"
 #include "design/timecode_export_plan.h"
 #include "firing/fsk_timecode.h"
@@ -58,10 +59,11 @@ callback_awaiter<content_dialog_result> script_page::timecode_failed(std::string
 
 completion<void> script_page::save_timecode_file()
 {
-    if (destroyed_) {
+    if (destroyed_ || file_work_running_) {
         co_return;
     }
     const std::weak_ptr<bool> alive = alive_;
+    const file_work_guard running(*this, alive);
     if (!title_check_for_file()) {
         auto telling = title_refused_dialog();
         co_await telling;

@@ -156,9 +156,7 @@ record_activation activate_from_record(placement_surface& surface, const placeme
     }
     case placement_item_type_position: {
         const std::string name = r.position_name.value_or(std::string());
-        const auto found = std::find_if(sources.positions.begin(), sources.positions.end(),
-                                        [&](const auto& p) { return p && p->position_name() == name; });
-        const auto pos = found == sources.positions.end() ? nullptr : *found;
+        const auto pos = DataModels::position::find_position(sources.positions, name);
         if (!pos) {
             return {record_activation_status::unknown_position, nullptr};
         }

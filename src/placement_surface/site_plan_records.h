@@ -35,7 +35,7 @@ struct site_plan_sources {
 enum class record_activation_status {
     activated,         // the item is active (a picture: is being read)
     skipped,           // a kind that loading does not re-create
-    unknown_position,  // a marker whose position name matches no position: refused
+    unknown_position,  // a marker whose position name matches no position (ignoring case): refused
 };
 
 struct record_activation {

@@ -4,7 +4,9 @@
 #include "design/script_page.h"
 
 #include "design/timecode_export_plan.h"
+#include "firing/fsk_timecode.h"
 #include "firing/timecode_options_dialog_state.h"
+#include "model/debug_log.h"
 #include "support/audio_test_files.h"
 #include "support/timeline_bench.h"
 
@@ -61,6 +63,25 @@ wav_facts read_wav(const std::filesystem::path& file)
         at += 8 + size;
     }
     return facts;
+}
+
+// The interleaved samples of a 16-bit WAV file's data chunk.
+std::vector<std::int16_t> read_wav_samples(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> samples;
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::uint32_t size = le(b, at + 4, 4);
+        if (std::string(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at) + 4) == "data") {
+            for (std::size_t i = at + 8; i + 1 < at + 8 + size && i + 1 < b.size(); i += 2) {
+                samples.push_back(static_cast<std::int16_t>(le(b, i, 2)));
+            }
+            break;
+        }
+        at += 8 + size;
+    }
+    return samples;
 }
 
 struct timecode_bench : timeline_bench {
@@ -148,6 +169,81 @@ TEST(script_page_timecode_export_test, one_file_holds_the_audio_as_the_mode_asks
         EXPECT_EQ(facts.frames_per_second, static_cast<std::uint32_t>(fps));
         EXPECT_EQ(facts.frames, static_cast<std::uint64_t>(fps * 4.5)) << "the timecode runs the script's length";
     }
+}
+
+// Stereo audio at 48 kHz, placed 2.5 s into the show: each show channel keeps its own samples,
+// starts 120,000 frames in and is silent before; the timecode runs from frame 0 in the last channel.
+TEST(script_page_timecode_export_test, stereo_audio_in_the_multi_layout_starts_at_its_cue_in_beside_the_timecode)
+{
+    constexpr std::uint32_t fps = 48000;
+    constexpr double audio_seconds = 1.0;
+    constexpr double cue_in = 2.5;
+    constexpr std::size_t cue_in_frames = 120000;
+    timecode_bench bench;
+    const auto audio_frames = static_cast<std::size_t>(fps * audio_seconds);
+    std::vector<std::int16_t> interleaved;
+    for (std::size_t i = 0; i < audio_frames; ++i) {
+        interleaved.push_back(static_cast<std::int16_t>(1000 + (i % 300) * 50));    // left: never silent
+        interleaved.push_back(static_cast<std::int16_t>(-1000 - (i % 170) * 90));  // right: another shape
+    }
+    const auto stereo = bench.folder.path() / "stereo.wav";
+    testing::write_pcm16_wav(stereo, fps, 2, interleaved);
+    auto loading = bench.page().load_audio(stereo, cue_in, 0.0);
+    bench.settle();
+    const auto* audio = bench.page().timeline_waveform().get();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_EQ(audio->frames_per_second, static_cast<std::int32_t>(fps));
+    ASSERT_EQ(show_audio_channel_count(audio), 2);
+    const auto& left = *audio->waveforms[0];
+    const auto& right = *audio->waveforms[1];
+    ASSERT_EQ(left.size(), audio_frames);
+
+    bench.confirm_options(timecode_options::TIMECODE_OPTION_MULTI);
+    const auto file = bench.folder.path() / "multi.wav";
+    bench.pickers.script_save(file);
+    bench.page().save_timecode_file_button_pressed();
+    bench.settle();
+    EXPECT_TRUE(bench.dialogs.shown().empty());
+
+    const auto facts = read_wav(file);
+    EXPECT_EQ(facts.format, 0xFFFEU) << "extensible header for three channels";
+    EXPECT_EQ(facts.channels, 3U);
+    EXPECT_EQ(facts.frames_per_second, fps);
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> head((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(head.size(), 44U);
+    EXPECT_EQ(le(head, 40, 4), 7U) << "channel mask";
+
+    const double length = bench.page().script_length();
+    EXPECT_DOUBLE_EQ(length, cue_in + audio_seconds);
+    debug_log log;
+    fsk_timecode generator(log);
+    ASSERT_EQ(generator.fsk_main(static_cast<int>(fps), length, 0, bench.page().ff_id()), fsk_generation_result::ok);
+    const auto& timecode = generator.timecode_waveform();
+    ASSERT_EQ(facts.frames, timecode.size()) << "the file lasts as long as the timecode";
+    ASSERT_GT(facts.frames, cue_in_frames + audio_frames - 1);
+
+    const auto samples = read_wav_samples(file);
+    ASSERT_EQ(samples.size(), 3 * facts.frames);
+    std::size_t loud_before_cue_in = 0;
+    std::size_t show_audio_mismatches = 0;
+    std::size_t timecode_mismatches = 0;
+    for (std::size_t frame = 0; frame < facts.frames; ++frame) {
+        const std::int16_t ch1 = samples[3 * frame];
+        const std::int16_t ch2 = samples[3 * frame + 1];
+        if (frame < cue_in_frames) {
+            loud_before_cue_in += (ch1 != 0 ? 1U : 0U) + (ch2 != 0 ? 1U : 0U);
+        } else if (frame < cue_in_frames + audio_frames) {
+            const std::size_t k = frame - cue_in_frames;
+            show_audio_mismatches += (ch1 != left[k] ? 1U : 0U) + (ch2 != right[k] ? 1U : 0U);
+        }
+        timecode_mismatches += samples[3 * frame + 2] != timecode[frame] ? 1U : 0U;
+    }
+    EXPECT_EQ(loud_before_cue_in, 0U) << "ch1 and ch2 are silent before the audio's cue-in";
+    EXPECT_EQ(show_audio_mismatches, 0U) << "ch1 is the left channel, ch2 the right, from frame 120,000";
+    EXPECT_EQ(samples[3 * cue_in_frames], left[0]);
+    EXPECT_NE(samples[3 * cue_in_frames], 0) << "the audio really begins at the cue-in";
+    EXPECT_EQ(timecode_mismatches, 0U) << "the last channel is the script's timecode from frame 0";
 }
 
 TEST(script_page_timecode_export_test, one_file_per_channel_asks_before_replacing_files_in_the_folder)

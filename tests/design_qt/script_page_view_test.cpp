@@ -544,6 +544,21 @@ TEST_F(script_page_view_test, a_checked_igniter_clicked_again_stays_checked_and_
     EXPECT_FALSE(talon.isChecked());
 }
 
+// A loaded script checks these boxes itself; only the user's clicks are edits.
+TEST_F(script_page_view_test, the_page_checking_a_box_or_writing_the_header_reports_nothing)
+{
+    EXPECT_EQ(reached([&] {
+                  view->set_checked("wiring_descriptive_angles_checkbox", true);
+                  view->set_checked("mortar_descriptive_angles_checkbox", true);
+                  view->set_checked("adaptive_firing_checkbox", true);
+                  view->set_text("client_text_block", "Port authority");
+                  view->set_text("show_date_picker", "2026-12-31");
+                  view->set_text("show_time_picker", "21:30:45");
+              }),
+              calls{});
+    EXPECT_EQ(view->text("show_time_picker"), "21:30:45");
+}
+
 TEST_F(script_page_view_test, the_part_number_flyout_opens_under_its_box_and_the_page_can_hide_it)
 {
     view->open_flyout("sequence_positions_cue_part_number_suggest_box");

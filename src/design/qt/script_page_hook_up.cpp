@@ -105,9 +105,10 @@ public:
                          });
     }
 
+    // Only the user's clicks: a box the page checks itself (a script being loaded) reports nothing.
     void check_change(QAbstractButton* box, void (script_page_controller::*call)(bool))
     {
-        QObject::connect(box, &QAbstractButton::toggled, box, [&c = c_, where = name_of(*box), call](bool on) {
+        QObject::connect(box, &QAbstractButton::clicked, box, [&c = c_, where = name_of(*box), call](bool on) {
             run_guarded(where, [&] { (c.*call)(on); });
         });
     }

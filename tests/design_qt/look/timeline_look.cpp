@@ -3,7 +3,11 @@
 // mid-show, the coverage strip under it. The page runs on its fakes (a manual clock), so the
 // picture is the same every time; at the end the whole screen is written with ImageMagick.
 //
-//     xvfb-run -a -s "-screen 0 1280x800x24" build/release/tests/design_qt/skorvan_timeline_look out.png
+//     xvfb-run -a -s "-screen 0 1280x800x24" build/release/tests/design_qt/skorvan_timeline_look out.png [reopened.png]
+//
+// With a second file the show is then saved, its page closed and the file opened into a new page,
+// which is photographed on its Design tab (<reopened.png>) and its Site plan tab
+// (<reopened>-site.png).
 
 #include "design/qt/script_page_view.h"
 #include "model/material_item.h"
@@ -13,8 +17,13 @@
 #include "support/script_page_bench.h"
 #include "support/temporary_folder.h"
 
+#include "model/script_utils.h"
+#include "placement_surface/placement_item_z_order.h"
+#include "placement_surface/position_placement_item.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTabWidget>
 
 #include <cmath>
 #include <cstdlib>
@@ -58,12 +67,81 @@ std::filesystem::path show_track(const std::filesystem::path& folder, double sec
     return file;
 }
 
+bool screenshot(const std::string& file)
+{
+    return std::system(("import -window root '" + file + "'").c_str()) == 0;
+}
+
+void show_tab(script_page_view& view, const QString& text)
+{
+    auto* pivot = qobject_cast<QTabWidget*>(view.element("script_pivot"));
+    for (int i = 0; pivot != nullptr && i < pivot->count(); ++i) {
+        if (pivot->tabText(i) == text) {
+            pivot->setCurrentIndex(i);
+        }
+    }
+}
+
+// Saves the page's show, closes the page and opens the file into a new page, as the scripts list
+// would, then photographs its Design and Site plan tabs.
+bool reopen_and_look(testing::script_page_fakes& fakes, script_events& events, std::shared_ptr<script_page>& page,
+                     std::unique_ptr<script_page_view>& view, const std::filesystem::path& folder, const std::string& out)
+{
+    view->set_text("script_title_text_block", "Harbour 513");
+    view->set_text("client_text_block", "Port authority");
+    view->set_text("location_text_block", "North quay");
+    view->set_text("show_date_picker", "2026-12-31");
+    view->set_text("show_time_picker", "21:30:45");
+    // The markers were made in one corner: spread them along a firing line first.
+    double left = 120.0;
+    for (const auto& p : page->positions_list()) {
+        if (auto marker = page->position_placement_item_find(p)) {
+            marker->set_position(left, 200.0);
+        }
+        left += 130.0;
+    }
+    page->site_plan_rectangle_add(100, 180, 300, 60, "Firing line", PlacementSurface::placement_item_z_order::dynamic,
+                                  true, 2.0, 0, 0, 0, 0, {200, 60, 0, 255}, {255, 200, 0, 60});
+    const auto file = folder / "Harbour 513.sks";
+    fakes.pickers.script_save(file);
+    page->save_script_pressed();
+    fakes.background.run_all();
+    fakes.ui.run_until_idle();
+    page->destroy();
+    view.reset();
+    page.reset();
+    auto stored = DataModels::script_utils::load_script_file(file);
+    if (!stored) {
+        std::cerr << "the saved show did not read back\n";
+        return false;
+    }
+    page = std::make_shared<script_page>(fakes.log, events, fakes.material_groups, fakes.position_groups, fakes.material,
+                                         fakes.app_settings, std::move(stored), fakes.clipboard, fakes.services);
+    view = std::make_unique<script_page_view>(page, fakes.log);
+    page->attach_view(view.get());
+    view->setWindowTitle(QStringLiteral("Skorvan"));
+    view->resize(1280, 800);
+    view->move(0, 0);
+    view->show();
+    for (int i = 0; i < 20; ++i) {
+        fakes.ui.run_until_idle();
+        fakes.background.run_all();
+        settle(50);
+    }
+    page->timeline_view_all_pressed();
+    settle(800);
+    const bool design = screenshot(out);
+    show_tab(*view, QStringLiteral("Site plan"));
+    settle(800);
+    return screenshot(out.substr(0, out.rfind('.')) + "-site.png") && design;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::cerr << "usage: skorvan_timeline_look <out.png>\n";
+        std::cerr << "usage: skorvan_timeline_look <out.png> [reopened.png]\n";
         return 2;
     }
     skorvan_application app(argc, argv);
@@ -147,9 +225,11 @@ int main(int argc, char** argv)
     page->timeline_pause_button_pressed();
     settle(800);
 
-    const std::string command = "import -window root '" + std::string(argv[1]) + "'";
-    const int written = std::system(command.c_str());
+    bool written = screenshot(argv[1]);
     page->timeline_stop_button_pressed();
+    if (argc > 2) {
+        written = reopen_and_look(fakes, events, page, view, folder.path(), argv[2]) && written;
+    }
     view.reset();
-    return written == 0 ? 0 : 1;
+    return written ? 0 : 1;
 }
