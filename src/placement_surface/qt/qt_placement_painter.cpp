@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -104,6 +105,15 @@ constexpr std::int64_t ellipse_sprite = 3;
 constexpr std::int64_t line_sprite = 4;
 constexpr std::int64_t glyph_sprite = 5;
 constexpr std::int64_t text_sprite = 6;
+
+// The look of the shape in hand, in one list kept from shape to shape: a frame looks up
+// thousands of sprites, and a list made for each cost more than the look-up.
+shape_sprites::look& sprite_look_of(std::initializer_list<std::int64_t> parts)
+{
+    thread_local shape_sprites::look look;
+    look.assign(parts);
+    return look;
+}
 
 // A rectangle with a border or corners of their own: the fill inside the border, the border as
 // the ring between the outer and inner edges.
@@ -268,7 +278,9 @@ const laid_out& laid_out_text(const std::string& text, const text_look& look, do
     // Room around the lines' natural text for slanted and antialiased glyph edges.
     constexpr double ink_margin = text_reference_pixels / 4.0;
     thread_local std::unordered_map<std::string, laid_out> layouts;
-    std::string key = text;
+    // The key is made in one string kept from text to text, and copied only for a new layout.
+    thread_local std::string key;
+    key.assign(text);
     key.push_back('\0');
     key += look.font_family;
     for (const std::int64_t part :
@@ -288,7 +300,7 @@ const laid_out& laid_out_text(const std::string& text, const text_look& look, do
         made.extent = made.extent.united(made.layout->lineAt(i).naturalTextRect());
     }
     made.extent.adjust(-ink_margin, -ink_margin, ink_margin, ink_margin);
-    return layouts.emplace(std::move(key), std::move(made)).first->second;
+    return layouts.emplace(key, std::move(made)).first->second;
 }
 
 // A glyph scaled to fit its box, keeping its proportions, centred.
@@ -494,17 +506,17 @@ void qt_placement_painter::paint_rectangle(const rect& bounds, const rectangle_l
         }
         return;
     }
-    const shape_sprites::look sprite_look{bordered_rectangle_sprite,
-                                          static_cast<std::int64_t>(look.fill),
-                                          static_cast<std::int64_t>(look.border),
-                                          shape_sprites::exact(t.left),
-                                          shape_sprites::exact(t.top),
-                                          shape_sprites::exact(t.right),
-                                          shape_sprites::exact(t.bottom),
-                                          shape_sprites::exact(look.radii.top_left),
-                                          shape_sprites::exact(look.radii.top_right),
-                                          shape_sprites::exact(look.radii.bottom_right),
-                                          shape_sprites::exact(look.radii.bottom_left)};
+    const shape_sprites::look& sprite_look = sprite_look_of({bordered_rectangle_sprite,
+                                                            static_cast<std::int64_t>(look.fill),
+                                                            static_cast<std::int64_t>(look.border),
+                                                            shape_sprites::exact(t.left),
+                                                            shape_sprites::exact(t.top),
+                                                            shape_sprites::exact(t.right),
+                                                            shape_sprites::exact(t.bottom),
+                                                            shape_sprites::exact(look.radii.top_left),
+                                                            shape_sprites::exact(look.radii.top_right),
+                                                            shape_sprites::exact(look.radii.bottom_right),
+                                                            shape_sprites::exact(look.radii.bottom_left)});
     const auto draw = [&look](QPainter& painter, const QRectF& area) { draw_bordered_rectangle(painter, area, look); };
     if (!shape_sprites::for_this_thread().paint(painter_, box, sprite_look, draw)) {
         draw(painter_, box);
@@ -513,9 +525,9 @@ void qt_placement_painter::paint_rectangle(const rect& bounds, const rectangle_l
 
 void qt_placement_painter::paint_ellipse(const rect& bounds, const ellipse_look& look)
 {
-    const shape_sprites::look sprite_look{ellipse_sprite, static_cast<std::int64_t>(look.fill),
-                                          static_cast<std::int64_t>(look.stroke),
-                                          shape_sprites::exact(look.stroke_thickness)};
+    const shape_sprites::look& sprite_look = sprite_look_of(
+        {ellipse_sprite, static_cast<std::int64_t>(look.fill), static_cast<std::int64_t>(look.stroke),
+         shape_sprites::exact(look.stroke_thickness)});
     const auto draw = [&look](QPainter& painter, const QRectF& area) { draw_ellipse(painter, area, look); };
     if (!shape_sprites::for_this_thread().paint(painter_, to_qrect(bounds), sprite_look, draw)) {
         draw(painter_, to_qrect(bounds));
@@ -541,8 +553,9 @@ void qt_placement_painter::paint_line(point from, point to, const stroke_look& l
     const QRectF box = QRectF(start, end).normalized().adjusted(-reach, -reach, reach, reach);
     const bool starts_right = start.x() > end.x();
     const bool starts_below = start.y() > end.y();
-    shape_sprites::look sprite_look{line_sprite, static_cast<std::int64_t>(look.colour), shape_sprites::exact(look.thickness),
-                                    starts_right ? 1 : 0, starts_below ? 1 : 0};
+    shape_sprites::look& sprite_look = sprite_look_of({line_sprite, static_cast<std::int64_t>(look.colour),
+                                                       shape_sprites::exact(look.thickness), starts_right ? 1 : 0,
+                                                       starts_below ? 1 : 0});
     for (const double dash : look.dashes) {
         sprite_look.push_back(shape_sprites::exact(dash));
     }
@@ -583,8 +596,9 @@ void qt_placement_painter::paint_text(const rect& bounds, const std::string& tex
         laid.layout->draw(&painter, QPointF(0, 0));
         painter.restore();
     };
-    shape_sprites::look sprite_look{text_sprite, static_cast<std::int64_t>(look.foreground), shape_sprites::exact(scale),
-                                    shape_sprites::exact(box_in_area.x()), shape_sprites::exact(box_in_area.y())};
+    shape_sprites::look& sprite_look =
+        sprite_look_of({text_sprite, static_cast<std::int64_t>(look.foreground), shape_sprites::exact(scale),
+                        shape_sprites::exact(box_in_area.x()), shape_sprites::exact(box_in_area.y())});
     shape_sprites::append_text(sprite_look, laid.key);
     if (!shape_sprites::for_this_thread().paint(painter_, area, sprite_look, draw)) {
         draw(painter_, area);
@@ -642,9 +656,9 @@ void qt_placement_painter::paint_glyph(const rect& bounds, const glyph_look& loo
     if (!(bounds.width > 0.0) || !(bounds.height > 0.0)) {
         return;
     }
-    const shape_sprites::look sprite_look{
-        glyph_sprite, static_cast<std::int64_t>(look.foreground), static_cast<std::int64_t>(look.code_point),
-        static_cast<std::int64_t>(std::hash<std::string>{}(look.font_family))};
+    const shape_sprites::look& sprite_look =
+        sprite_look_of({glyph_sprite, static_cast<std::int64_t>(look.foreground), static_cast<std::int64_t>(look.code_point),
+                        static_cast<std::int64_t>(std::hash<std::string>{}(look.font_family))});
     const auto draw = [&look](QPainter& painter, const QRectF& area) { draw_glyph(painter, area, look); };
     if (!shape_sprites::for_this_thread().paint(painter_, to_qrect(bounds), sprite_look, draw)) {
         draw(painter_, to_qrect(bounds));

@@ -34,13 +34,13 @@ void split(double position, double& whole, std::int32_t& phase)
 
 }  // namespace
 
-std::size_t shape_sprites::key_hash::operator()(const key& k) const
+std::size_t shape_sprites::key_hash::operator()(const key_view& k) const
 {
     std::size_t h = 0;
     for (const std::int64_t part : k.shape_look) {
         h = h * 1000003U ^ std::hash<std::int64_t>{}(part);
     }
-    for (const std::int32_t part : {k.width, k.height, k.phase_x, k.phase_y}) {
+    for (const std::int32_t part : {k.at.width, k.at.height, k.at.phase_x, k.at.phase_y}) {
         h = h * 1000003U ^ std::hash<std::int32_t>{}(part);
     }
     return h;
@@ -80,24 +80,24 @@ bool shape_sprites::paint(QPainter& painter, const QRectF& box, const look& shap
     if (!(on_device.width() <= largest_side) || !(on_device.height() <= largest_side)) {
         return false;
     }
-    key k{shape_look, steps(on_device.width()), steps(on_device.height()), 0, 0};
-    if (k.width <= 0 || k.height <= 0) {
+    placing at{steps(on_device.width()), steps(on_device.height()), 0, 0};
+    if (at.width <= 0 || at.height <= 0) {
         return false;
     }
     double left = 0.0;
     double top = 0.0;
-    split(on_device.left(), left, k.phase_x);
-    split(on_device.top(), top, k.phase_y);
-    painter.drawImage(QPointF(left - transform.dx(), top - transform.dy()), sprite(k, draw));
+    split(on_device.left(), left, at.phase_x);
+    split(on_device.top(), top, at.phase_y);
+    painter.drawImage(QPointF(left - transform.dx(), top - transform.dy()), sprite(key_view{shape_look, at}, draw));
     return true;
 }
 
-const QImage& shape_sprites::sprite(const key& k, const drawing& draw)
+const QImage& shape_sprites::sprite(const key_view& k, const drawing& draw)
 {
     if (const auto found = sprites_.find(k); found != sprites_.end()) {
         return found->second;
     }
-    const QRectF box(pixels(k.phase_x), pixels(k.phase_y), pixels(k.width), pixels(k.height));
+    const QRectF box(pixels(k.at.phase_x), pixels(k.at.phase_y), pixels(k.at.width), pixels(k.at.height));
     QImage image(static_cast<int>(std::ceil(box.right())), static_cast<int>(std::ceil(box.bottom())),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -112,7 +112,7 @@ const QImage& shape_sprites::sprite(const key& k, const drawing& draw)
         bytes_ = 0;
     }
     bytes_ += size;
-    return sprites_.emplace(k, std::move(image)).first->second;
+    return sprites_.emplace(key{k.shape_look, k.at}, std::move(image)).first->second;
 }
 
 }  // namespace Skorvan::PlacementSurface

@@ -56,19 +56,38 @@ public:
     static shape_sprites& for_this_thread();
 
 private:
+    // A sprite's size and phase in eighths of a pixel, the phase being the box's offset into its
+    // first pixel.
+    struct placing {
+        std::int32_t width, height;
+        std::int32_t phase_x, phase_y;
+        bool operator==(const placing&) const = default;
+    };
     struct key {
         look shape_look;
-        std::int32_t width, height;      // in eighths of a pixel
-        std::int32_t phase_x, phase_y;   // the box's offset into its first pixel, likewise
+        placing at;
         bool operator==(const key&) const = default;
     };
+    // The caller's look and a placing, so a sprite already kept is found without copying its look.
+    struct key_view {
+        const look& shape_look;
+        placing at;
+    };
     struct key_hash {
-        std::size_t operator()(const key& k) const;
+        using is_transparent = void;
+        std::size_t operator()(const key_view& k) const;
+        std::size_t operator()(const key& k) const { return (*this)(key_view{k.shape_look, k.at}); }
+    };
+    struct key_equal {
+        using is_transparent = void;
+        bool operator()(const key& a, const key& b) const { return a == b; }
+        bool operator()(const key_view& a, const key& b) const { return a.at == b.at && a.shape_look == b.shape_look; }
+        bool operator()(const key& a, const key_view& b) const { return (*this)(b, a); }
     };
 
-    const QImage& sprite(const key& k, const drawing& draw);
+    const QImage& sprite(const key_view& k, const drawing& draw);
 
-    std::unordered_map<key, QImage, key_hash> sprites_;
+    std::unordered_map<key, QImage, key_hash, key_equal> sprites_;
     std::size_t bytes_ = 0;
 };
 
