@@ -70,6 +70,7 @@
 #include "placement_surface/tag_list_item.h"
 #include "platform/completion.h"
 #include "platform/content_dialog_service.h"
+#include "platform/picture_reader.h"
 #include "platform/ui_interface.h"
 #include "platform/ui_timer.h"
 #include "printing/print_helper.h"
@@ -310,6 +311,10 @@ public:
     // it under everything and resizes the canvas.
     completion<void> site_plan_background_image_add(std::filesystem::path image_file, double left, double top,
                                                     double width, double height);
+    // The same with the pixel size already read (none: the ratio is 1.0).
+    void site_plan_background_image_place(std::filesystem::path image_file,
+                                          const std::optional<picture_properties>& properties, double left, double top,
+                                          double width, double height);
     // The first picture at the background's z value, or none.
     std::shared_ptr<PlacementSurface::image_placement_item> site_plan_background_image() const;
     void remove_site_plan_image();

@@ -128,14 +128,9 @@ completion<void> script_page::close_script_pressed()
     }
     if (changes_made_) {
         const std::weak_ptr<bool> alive = alive_;
-        content_dialog_request request;
-        request.title = "Changes made";
-        request.content = "Abandon changes and close script?";
-        request.primary_button_text = "Abandon changes and close";
-        request.close_button_text = "Cancel close";
-        request.default_button = content_dialog_button::close;
         // Made before the co_await: GCC 12 destroys a capturing lambda twice inside one.
-        auto asking = services_.pages.dialogs.show_async(std::move(request));
+        auto asking = services_.pages.dialogs.show_async(make_question_dialog(
+            "Changes made", "Abandon changes and close script?", "Abandon changes and close", "Cancel close"));
         const content_dialog_result choice = co_await asking;
         if (alive.expired() || choice != content_dialog_result::primary) {
             co_return;

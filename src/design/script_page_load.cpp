@@ -254,15 +254,17 @@ completion<void> script_page::load_site_plan_picture(PlacementSurface::placement
     const std::weak_ptr<bool> alive = alive_;
     const std::string stored_path = record.image_file.value_or(std::string());
     std::optional<std::filesystem::path> file;
+    std::optional<picture_properties> properties;
     if (!stored_path.empty() && services_.pictures != nullptr) {
         picture_reader& reader = *services_.pictures;
         auto reading = callback_awaiter<std::optional<picture_properties>>(
             [&reader, stored_path](auto done) { reader.read_properties(stored_path, std::move(done)); });
-        if (co_await reading) {
-            file = std::filesystem::path(stored_path);
-        }
+        properties = co_await reading;
         if (alive.expired()) {
             co_return;
+        }
+        if (properties) {
+            file = std::filesystem::path(stored_path);
         }
     }
     if (!file) {
@@ -286,6 +288,11 @@ completion<void> script_page::load_site_plan_picture(PlacementSurface::placement
         file = dialog->image_file;
     }
     if (record.z_order == PlacementSurface::placement_item_z_order::background) {
+        if (properties) {
+            // Already read to see that it opens.
+            site_plan_background_image_place(*file, properties, 0.0, 0.0, site_width, site_length);
+            co_return;
+        }
         auto adding = site_plan_background_image_add(*file, 0.0, 0.0, site_width, site_length);
         co_await adding.resume_on(services_.pages.dispatcher);
         co_return;

@@ -53,11 +53,9 @@ completion<void> script_page::save_script()
     const std::weak_ptr<bool> alive = alive_;
     const file_work_guard running(*this, alive);
     if (material_.save_needed) {
-        content_dialog_request request;
-        request.title = "Changes made";
-        request.content = "Changes to the Material Database must be saved before proceeding.";
-        request.primary_button_text = "Save";
-        request.close_button_text = "Cancel";
+        auto request = make_question_dialog(
+            "Changes made", "Changes to the Material Database must be saved before proceeding.", "Save", "Cancel");
+        // Saving the database is what the user came to do.
         request.default_button = content_dialog_button::primary;
         auto asking = services_.pages.dialogs.show_async(std::move(request));
         const content_dialog_result choice = co_await asking;
@@ -112,13 +110,9 @@ completion<void> script_page::save_script()
 
 content_dialog_request script_page::load_losses_question() const
 {
-    content_dialog_request request;
-    request.title = "Script not fully restored.";
-    request.content = "Saving drops what could not be restored: " + load_losses_.summary() + ".";
-    request.primary_button_text = "Save anyway";
-    request.close_button_text = "Cancel";
-    request.default_button = content_dialog_button::close;
-    return request;
+    return make_question_dialog("Script not fully restored.",
+                                "Saving drops what could not be restored: " + load_losses_.summary() + ".",
+                                "Save anyway", "Cancel");
 }
 
 // The record in the stored order of its table; storing the title also names the page in the

@@ -120,6 +120,13 @@ completion<void> script_page::site_plan_background_image_add(std::filesystem::pa
     if (alive.expired()) {
         co_return;
     }
+    site_plan_background_image_place(std::move(image_file), properties, left, top, width, height);
+}
+
+void script_page::site_plan_background_image_place(std::filesystem::path image_file,
+                                                   const std::optional<picture_properties>& properties, double left,
+                                                   double top, double width, double height)
+{
     site_plan_image_aspect_ratio_ = properties && properties->pixel_height > 0
                                         ? static_cast<double>(properties->pixel_width) / properties->pixel_height
                                         : 1.0;

@@ -173,13 +173,8 @@ completion<void> script_page::timecode_write_per_channel(std::weak_ptr<bool> ali
         }
     }
     if (!existing.empty()) {
-        content_dialog_request request;
-        request.title = "Replace files?";
-        request.content = existing;
-        request.primary_button_text = "Replace";
-        request.close_button_text = "Cancel";
-        request.default_button = content_dialog_button::close;
-        auto asking = services_.pages.dialogs.show_async(std::move(request));
+        auto asking =
+            services_.pages.dialogs.show_async(make_question_dialog("Replace files?", existing, "Replace", "Cancel"));
         const content_dialog_result choice = co_await asking;
         if (alive.expired()) {
             co_return;

@@ -18,17 +18,6 @@ namespace {
 constexpr const char* not_enough_addresses =
     "Not enough firing addresses: the script needs more than 256 firing units. The wiring plan was not changed.";
 
-content_dialog_request question(std::string title, std::string content, std::string go, std::string stop)
-{
-    content_dialog_request request;
-    request.title = std::move(title);
-    request.content = std::move(content);
-    request.primary_button_text = std::move(go);
-    request.close_button_text = std::move(stop);
-    request.default_button = content_dialog_button::close;
-    return request;
-}
-
 // Every deferred view shows the plan afresh, once, when its deferral ends, whether or not its own
 // rows changed.
 template <class... Views>
@@ -51,7 +40,7 @@ completion<void> script_page::wire_up_cues()
     }
     const std::weak_ptr<bool> alive = alive_;
     if (obsolete_wiring_connections_list_view_.count() > 0) {
-        auto asking = services_.pages.dialogs.show_async(question(
+        auto asking = services_.pages.dialogs.show_async(make_question_dialog(
             "Obsolete connections", "Rewiring will lose obsolete connections detail, okay?", "Rewire", "Cancel rewire"));
         const content_dialog_result choice = co_await asking;
         if (alive.expired() || choice != content_dialog_result::primary) {
@@ -100,7 +89,7 @@ completion<void> script_page::reset_wiring_confirmed()
     }
     const std::weak_ptr<bool> alive = alive_;
     auto asking = services_.pages.dialogs.show_async(
-        question("Reset wiring",
+        make_question_dialog("Reset wiring",
                  "Are you sure you want to reset wiring?\nCAUTION: The next wiring up could dramatically alter the wiring plan!",
                  "Reset wiring", "Abort"));
     const content_dialog_result choice = co_await asking;
@@ -109,7 +98,7 @@ completion<void> script_page::reset_wiring_confirmed()
     }
     if (obsolete_wiring_connections_list_view_.count() > 0) {
         auto again = services_.pages.dialogs.show_async(
-            question("Obsolete connections", "Reset wiring will lose obsolete connections detail, okay?", "Reset", "Cancel reset"));
+            make_question_dialog("Obsolete connections", "Reset wiring will lose obsolete connections detail, okay?", "Reset", "Cancel reset"));
         const content_dialog_result sure = co_await again;
         if (alive.expired() || sure != content_dialog_result::primary) {
             co_return;

@@ -23,4 +23,15 @@ content_dialog_request make_yes_no_dialog(std::string content)
     return request;
 }
 
+content_dialog_request make_question_dialog(std::string title, std::string content, std::string go, std::string stop)
+{
+    content_dialog_request request;
+    request.title = std::move(title);
+    request.content = std::move(content);
+    request.primary_button_text = std::move(go);
+    request.close_button_text = std::move(stop);
+    request.default_button = content_dialog_button::close;
+    return request;
+}
+
 }  // namespace Skorvan

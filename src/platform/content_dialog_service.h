@@ -34,6 +34,10 @@ content_dialog_request make_dismiss_dialog(std::string title, std::string conten
 // the default, so Enter, Escape and the close box all decline.
 content_dialog_request make_yes_no_dialog(std::string content);
 
+// A titled question whose close button (`stop`) is the default, so Enter, Escape and the close
+// box all decline; `go` is the primary button.
+content_dialog_request make_question_dialog(std::string title, std::string content, std::string go, std::string stop);
+
 // A dialog that asks for one line of text (no line breaks) under a title.
 struct text_entry_request {
     std::string title;
