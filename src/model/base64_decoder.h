@@ -52,20 +52,45 @@ inline constexpr std::array<std::array<std::uint32_t, 256>, 4> placed_tables{
 // The most bytes `text` can decode to.
 constexpr std::size_t size_bound(std::string_view text) { return text.size() / 4 * 3 + 3; }
 
-// Decodes `text` into `out`, which holds size_bound(text) bytes, each byte written as
-// transform(byte) in order; the count written, none when the text is not Base64. Runs on the raw
-// buffer: a large file's text is several megabytes.
+// Decodes a Base64 text handed over a piece at a time, so a large file can be deciphered as it is
+// read rather than held whole beside its text. A group of digits may be split between pieces.
+class stream_decoder {
+public:
+    // Decodes the next piece into `out`, which holds size_bound(piece) bytes, each byte written
+    // as transform(byte) in order; the count written, none when the text is not Base64.
+    template <class Transform>
+    std::optional<std::size_t> feed(std::string_view piece, std::uint8_t* out, Transform&& transform);
+    // Writes the bytes of a group the text ends inside (2 at most) into `out`; the count
+    // written, none when the text read so far does not end as Base64 does.
+    template <class Transform>
+    std::optional<std::size_t> finish(std::uint8_t* out, Transform&& transform);
+
+private:
+    std::uint32_t group_ = 0;
+    int digits_ = 0;
+    int padding_ = 0;
+    bool failed_ = false;
+};
+
 template <class Transform>
-std::optional<std::size_t> decode(std::string_view text, std::uint8_t* const out, Transform&& transform)
+std::optional<std::size_t> stream_decoder::feed(std::string_view piece, std::uint8_t* const out, Transform&& transform)
 {
+    if (failed_) {
+        return std::nullopt;
+    }
+    // Kept in locals while the piece is read, so the loops run on registers.
+    std::uint32_t group = group_;
+    int digits = digits_;
+    int padding = padding_;
     std::uint8_t* write = out;
-    std::uint32_t group = 0;
-    int digits = 0;
-    int padding = 0;
-    const char* read = text.data();
-    const char* const end = read + text.size();
+    const char* read = piece.data();
+    const char* const end = read + piece.size();
+    const auto fail = [this] {
+        failed_ = true;
+        return std::nullopt;
+    };
     // Whole groups of plain digits, the bulk of a file, with no branch per digit.
-    while (end - read >= 4) {
+    while (digits == 0 && end - read >= 4) {
         const auto at = [read](int place) { return placed_tables[place][static_cast<std::uint8_t>(read[place])]; };
         const std::uint32_t whole = at(0) | at(1) | at(2) | at(3);
         if (whole & 0x80000000U) {
@@ -97,7 +122,7 @@ std::optional<std::size_t> decode(std::string_view text, std::uint8_t* const out
         const std::int8_t value = decode_table[static_cast<std::uint8_t>(*read++)];
         if (value >= 0) {
             if (padding > 0) {
-                return std::nullopt;
+                return fail();
             }
             group = (group << 6) | static_cast<std::uint32_t>(value);
             if (++digits == 4) {
@@ -113,24 +138,52 @@ std::optional<std::size_t> decode(std::string_view text, std::uint8_t* const out
         } else if (value == padding_sign) {
             // Padding only completes a group of two or three digits.
             if (digits + padding < 2 || digits + padding + 1 > 4) {
-                return std::nullopt;
+                return fail();
             }
             ++padding;
         } else {
-            return std::nullopt;
+            return fail();
         }
     }
-    if (padding > 0 ? digits + padding != 4 : digits != 0) {
+    group_ = group;
+    digits_ = digits;
+    padding_ = padding;
+    return static_cast<std::size_t>(write - out);
+}
+
+template <class Transform>
+std::optional<std::size_t> stream_decoder::finish(std::uint8_t* const out, Transform&& transform)
+{
+    if (failed_ || (padding_ > 0 ? digits_ + padding_ != 4 : digits_ != 0)) {
         return std::nullopt;
     }
-    if (digits == 2) {
-        *write++ = transform(static_cast<std::uint8_t>(group >> 4));
-    } else if (digits == 3) {
-        write[0] = transform(static_cast<std::uint8_t>(group >> 10));
-        write[1] = transform(static_cast<std::uint8_t>(group >> 2));
-        write += 2;
+    if (digits_ == 2) {
+        out[0] = transform(static_cast<std::uint8_t>(group_ >> 4));
+        return 1;
     }
-    return static_cast<std::size_t>(write - out);
+    if (digits_ == 3) {
+        out[0] = transform(static_cast<std::uint8_t>(group_ >> 10));
+        out[1] = transform(static_cast<std::uint8_t>(group_ >> 2));
+        return 2;
+    }
+    return 0;
+}
+
+// Decodes the whole of `text` into `out`, which holds size_bound(text) bytes, as
+// stream_decoder does; the count written, none when the text is not Base64.
+template <class Transform>
+std::optional<std::size_t> decode(std::string_view text, std::uint8_t* const out, Transform&& transform)
+{
+    stream_decoder decoder;
+    const auto decoded = decoder.feed(text, out, transform);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    const auto ended = decoder.finish(out + *decoded, transform);
+    if (!ended) {
+        return std::nullopt;
+    }
+    return *decoded + *ended;
 }
 
 }  // namespace Skorvan::base64_decoder

@@ -64,6 +64,12 @@ json decode_envelope(std::string_view text, std::string_view key);
 // (read_json_text). Throws json_read_error when the text is not Base64.
 std::string decode_envelope_text(std::string_view text, std::string_view key);
 
+// Reads the envelope a file holds into `plain`, its JSON text deciphered, with room for the fast
+// reader past its end; the file is read and deciphered a piece at a time, and `plain`'s room is
+// used again. False when the file cannot be read (or is missing); throws json_read_error when the
+// file is not Base64.
+bool read_envelope_file_text(const std::filesystem::path& path, std::string_view key, std::string& plain);
+
 // Runs `read` (generic over json and json_element, see read_json_text) on the record inside an
 // envelope text; a JSON null for an empty text. Throws json_read_error as decode_envelope does.
 template <class Read>
@@ -80,6 +86,22 @@ auto read_envelope_record(std::string_view text, std::string_view key, Read&& re
 bool set_aside_unreadable(const std::filesystem::path& path);
 
 namespace detail {
+
+// The text buffer of one reading: the thread's kept one (see kept_buffer.h), or one of its own for
+// a reading started inside another.
+class read_text_buffer {
+public:
+    read_text_buffer();
+    ~read_text_buffer();
+    read_text_buffer(const read_text_buffer&) = delete;
+    read_text_buffer& operator=(const read_text_buffer&) = delete;
+
+    std::string& text() { return *text_; }
+
+private:
+    std::string own_;
+    std::string* text_;
+};
 
 int write_envelope(const std::filesystem::path& path, std::string_view key, const json& record);
 // The file's JSON; a JSON null for no record. Throws json_read_error when the file cannot be
@@ -119,15 +141,10 @@ std::optional<Payload> unwrap(const wrapper_format& format, const Value& wrapper
 template <class Result, class Read>
 std::optional<Result> read_with(const std::filesystem::path& path, std::string_view key, Read&& read)
 {
-    std::string plain;
-    {
-        // The file's bytes are let go once deciphered, so a large show's records are built in
-        // memory already in use rather than in pages fresh from the system.
-        const auto bytes = atomic_file::read(path);
-        if (!bytes) {
-            return std::nullopt;
-        }
-        plain = decode_envelope_text(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), key);
+    read_text_buffer buffer;
+    std::string& plain = buffer.text();
+    if (!read_envelope_file_text(path, key, plain)) {
+        return std::nullopt;
     }
     if (plain.empty()) {
         return read(json());

@@ -2,6 +2,7 @@
 
 #include "model/atomic_file.h"
 #include "model/data_file.h"
+#include "model/kept_buffer.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -57,9 +58,6 @@ std::int32_t write_record_text_file(const std::filesystem::path& file, std::stri
 
 namespace {
 
-// Save buffers up to this size are kept for the thread's next save; a larger one is let go.
-constexpr std::size_t kept_save_buffer_bytes = std::size_t{32} << 20;
-
 struct save_buffers {
     std::string text;
     std::string envelope;
@@ -67,15 +65,6 @@ struct save_buffers {
 };
 
 thread_local save_buffers kept_save_buffers;
-
-void empty_keeping_room(std::string& buffer)
-{
-    if (buffer.capacity() > kept_save_buffer_bytes) {
-        std::string().swap(buffer);
-    } else {
-        buffer.clear();
-    }
-}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "model/json_element.h"
 
+#include "model/huge_page_advice.h"
+
 #include <simdjson.h>
 
 #include <algorithm>
@@ -286,6 +288,30 @@ private:
 thread_local simdjson::dom::parser reusable_parser::kept;
 thread_local bool reusable_parser::kept_in_use = false;
 
+// Sizes the parser for `size` bytes of text. Its buffers for a large text are several times the
+// text's size and fresh each time, so they are asked for in huge pages (the sizes advised are
+// the least the parser allocates for that capacity).
+void make_room_for(simdjson::dom::parser& parser, std::size_t size)
+{
+    const bool parser_short = parser.capacity() < size;
+    const bool document_short = parser.doc.capacity() < size;
+    if ((!parser_short && !document_short) || size > parser.max_capacity()) {
+        return;
+    }
+    // A failure is left to the parse, which asks again and fails as it would have.
+    if (parser_short && parser.allocate(size, parser.max_depth()) != simdjson::SUCCESS) {
+        return;
+    }
+    if (document_short && parser.doc.allocate(size) != simdjson::SUCCESS) {
+        return;
+    }
+    advise_huge_pages(parser.doc.tape.get(), size * sizeof(std::uint64_t));
+    advise_huge_pages(parser.doc.string_buf.get(), size / 3 * 5);
+    if (parser.implementation) {
+        advise_huge_pages(parser.implementation->structural_indexes.get(), size * sizeof(std::uint32_t));
+    }
+}
+
 }  // namespace
 
 bool read_json_text_fast(std::string_view text, std::size_t capacity, element_reader read, void* context)
@@ -295,6 +321,7 @@ bool read_json_text_fast(std::string_view text, std::size_t capacity, element_re
         return false;
     }
     reusable_parser parser;
+    make_room_for(parser.get(), text.size());
     simdjson::dom::element root;
     const bool padded = capacity >= text.size() + simdjson::SIMDJSON_PADDING;
     if (parser.get().parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS) {

@@ -57,6 +57,24 @@ std::vector<std::string> names_in(const std::filesystem::path& folder)
     return names;
 }
 
+// Items enough for a file of several read pieces (over 3 MB).
+sample_list many_items()
+{
+    sample_list items;
+    for (int i = 0; i < 60000; ++i) {
+        items.push_back(sample_item{"Comet " + std::to_string(i), 0.25 * i, static_cast<std::int16_t>(i % 100)});
+    }
+    return items;
+}
+
+// An envelope of many pieces that turns out not to be Base64 far past its first piece.
+std::string broken_past_the_first_piece()
+{
+    std::string text = rc4::encrypt(to_json_text(json_writer().field("file_version", 3).field("sample_items", many_items()).take()), test_key);
+    text[text.size() - 1000] = '!';
+    return text;
+}
+
 class DataFile : public ::testing::Test {
 protected:
     std::filesystem::path local_file() const { return data_ / std::string(local_name); }
@@ -133,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(unreadable_case{"not Base64", "this is not base64!"},
                       unreadable_case{"wrong key", rc4::encrypt(R"({"file_version":3,"sample_items":[]})", "another key")},
                       unreadable_case{"malformed JSON", rc4::encrypt(R"({"file_version":3,"sample_items":[)", test_key)},
+                      unreadable_case{"not Base64 past the first piece", broken_past_the_first_piece()},
                       unreadable_case{"integer out of range",
                                       rc4::encrypt(R"({"file_version":3,"sample_items":[{"shots":40000}]})", test_key)}),
     [](const auto& info) {
@@ -173,6 +192,28 @@ TEST_F(DataFile, ExportAndImportRoundTripAndAcceptAByteOrderMark)
     imported = data_file::import_from<sample_list>(picked, sample_format);
     ASSERT_TRUE(imported.has_value());
     EXPECT_EQ((*imported)[0].name, "Comet");
+}
+
+TEST_F(DataFile, AFileOfManyPiecesReadsBackWholeWithAByteOrderMarkAndLineBreaks)
+{
+    const auto picked = data_ / "large.skx";
+    const sample_list items = many_items();
+    ASSERT_EQ(data_file::export_to(picked, sample_format, items), 0);
+    const std::string saved = contents_of(picked);
+    ASSERT_GT(saved.size(), std::size_t{3} << 20);
+    std::string broken = "\xEF\xBB\xBF";
+    for (std::size_t at = 0; at < saved.size(); at += 77) {
+        broken.append(saved, at, 77).append("\r\n");
+    }
+    for (const std::string& content : {saved, broken}) {
+        write_file(picked, content);
+        const auto imported = data_file::import_from<sample_list>(picked, sample_format);
+        ASSERT_TRUE(imported.has_value());
+        ASSERT_EQ(imported->size(), items.size());
+        EXPECT_EQ(imported->back().name, items.back().name);
+        EXPECT_EQ(imported->back().weight, items.back().weight);
+        EXPECT_EQ((*imported)[12345].shots, items[12345].shots);
+    }
 }
 
 TEST_F(DataFile, ImportOfABadPickedFileGivesNoneAndLeavesTheFileAlone)

@@ -1,4 +1,5 @@
 #include "model/base64.h"
+#include "model/base64_decoder.h"
 #include "model/length_prefixed_string.h"
 #include "model/rc4.h"
 #include "model/rc4_keystream_cache.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -221,6 +223,64 @@ TEST(Base64, EveryLengthAndByteRoundTripsAlsoWithLineBreaks)
         ASSERT_EQ(base64::decode(broken), bytes) << length;
         ASSERT_EQ(base64::decode_to_string(text), std::string(bytes.begin(), bytes.end())) << length;
         bytes.push_back(static_cast<std::uint8_t>(length * 131 + 7));
+    }
+}
+
+// The text decoded in two or three pieces split at the given places, as a file read in pieces is.
+std::optional<std::vector<std::uint8_t>> decoded_in_pieces(std::string_view text, std::vector<std::size_t> splits)
+{
+    splits.push_back(text.size());
+    base64_decoder::stream_decoder decoder;
+    std::vector<std::uint8_t> out(base64_decoder::size_bound(text) + 3 * splits.size());
+    std::size_t written = 0;
+    std::size_t from = 0;
+    const auto same = [](std::uint8_t byte) { return byte; };
+    for (const std::size_t to : splits) {
+        const auto got = decoder.feed(text.substr(from, to - from), out.data() + written, same);
+        if (!got) {
+            return std::nullopt;
+        }
+        written += *got;
+        from = to;
+    }
+    const auto rest = decoder.finish(out.data() + written, same);
+    if (!rest) {
+        return std::nullopt;
+    }
+    out.resize(written + *rest);
+    return out;
+}
+
+TEST(Base64StreamDecoder, AnySplitOfATextDecodesAsTheWholeTextDoes)
+{
+    const std::vector<std::string_view> texts{"",         "Zg==",          "Zm8=",       "Zm9vYmFy",   "Zm9v\r\nYmFy\n",
+                                              "Zm 9vY\tmFy", "Zm9vZm8\n=",  "Zg\r\n=\n=", "//4AgA==",   "Zg=",
+                                              "Zg",       "Z===",          "Zg==Zg==",   "Zm9v=",      "Zm9v!",
+                                              "====",     "Zg=a",          "Zm9vZ",      "Zm9vZm8=Zm9v", "Zm9v\x80Zm9v"};
+    for (const std::string_view text : texts) {
+        const auto whole = base64::decode(text);
+        for (std::size_t first = 0; first <= text.size(); ++first) {
+            ASSERT_EQ(decoded_in_pieces(text, {first}), whole) << text << " split at " << first;
+            for (std::size_t second = first; second <= text.size(); ++second) {
+                ASSERT_EQ(decoded_in_pieces(text, {first, second}), whole) << text << " split at " << first << ", " << second;
+            }
+        }
+    }
+}
+
+TEST(Base64StreamDecoder, ALongTextInPiecesOfEveryAlignmentDecodesToItsBytes)
+{
+    std::vector<std::uint8_t> bytes(5000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 131 + 7);
+    }
+    const std::string text = base64::encode(bytes);
+    for (std::size_t piece = 1; piece <= 9; ++piece) {
+        std::vector<std::size_t> splits;
+        for (std::size_t at = piece; at < text.size(); at += piece) {
+            splits.push_back(at);
+        }
+        ASSERT_EQ(decoded_in_pieces(text, splits), bytes) << "pieces of " << piece;
     }
 }
 

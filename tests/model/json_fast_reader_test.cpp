@@ -191,6 +191,20 @@ TEST(JsonFastReader, ReadsATextWithoutRoomPastItsEndAsOneWithRoom)
     EXPECT_EQ(through_read_json_text(roomy), through_the_tree(written));
 }
 
+TEST(JsonFastReader, ATextOfManyMegabytesReadsAsTheTreeReadsItAndASmallOneAfterIt)
+{
+    sample_record large;
+    for (std::int32_t i = 0; i < 1'200'000; ++i) {
+        large.values.push_back(1'000'000 + i);
+    }
+    const std::string text = to_json_text(to_json_value(large));
+    ASSERT_GT(text.size(), std::size_t{9} << 20);
+    EXPECT_TRUE(fast_reader_takes(text));
+    EXPECT_EQ(through_read_json_text(text), through_the_tree(text));
+    const std::string small = R"({"title":"after","values":[4,5]})";
+    EXPECT_EQ(through_read_json_text(small), through_the_tree(small));
+}
+
 // Files written by the version that read through the tree, checked in: they load into the same
 // records, and the same records are written back to the same bytes, which that version loads.
 std::filesystem::path stored_file(const char* name)
