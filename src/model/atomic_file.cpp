@@ -62,10 +62,20 @@ private:
     int fd_;
 };
 
+// Written a megabyte at a time, each piece's write to the disk started at once (only started: the
+// sync after the last piece is what makes the file safe), so the disk works while the rest is
+// still being copied in rather than all of it waiting for the sync.
+constexpr std::size_t write_piece_bytes = std::size_t{1} << 20;
+
 bool write_all(int fd, std::span<const std::uint8_t> content)
 {
+    off_t written_before = 0;
     while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
+        const ssize_t written = ::write(fd, content.data(), std::min(content.size(), write_piece_bytes));
+        if (written > 0) {
+            ::sync_file_range(fd, written_before, written, SYNC_FILE_RANGE_WRITE);
+            written_before += written;
+        }
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
