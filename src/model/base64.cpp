@@ -1,6 +1,7 @@
 #include "model/base64.h"
 
 #include "model/base64_decoder.h"
+#include "model/base64_simd.h"
 
 #include <array>
 #include <cstring>
@@ -15,8 +16,7 @@ template <class Buffer>
 bool decode_into(std::string_view text, Buffer& out)
 {
     out.resize(base64_decoder::size_bound(text));
-    const auto written = base64_decoder::decode(text, reinterpret_cast<std::uint8_t*>(out.data()),
-                                                [](std::uint8_t byte) { return byte; });
+    const auto written = base64_decoder::decode(text, reinterpret_cast<std::uint8_t*>(out.data()));
     if (!written) {
         return false;
     }
@@ -49,8 +49,10 @@ void base64::encode_into(std::span<const std::uint8_t> bytes, std::string& text)
 {
     text.assign((bytes.size() + 2) / 3 * 4, '=');
     char* write = text.data();
-    const std::uint8_t* read = bytes.data();
-    const std::uint8_t* const whole_groups_end = read + bytes.size() / 3 * 3;
+    const std::size_t in_blocks = base64_simd::encode_blocks(bytes.data(), bytes.size(), write);
+    write += in_blocks / 3 * 4;
+    const std::uint8_t* read = bytes.data() + in_blocks;
+    const std::uint8_t* const whole_groups_end = bytes.data() + bytes.size() / 3 * 3;
     for (; read != whole_groups_end; read += 3, write += 4) {
         const std::uint32_t group = (std::uint32_t{read[0]} << 16) | (std::uint32_t{read[1]} << 8) | read[2];
         std::memcpy(write, digit_pairs[group >> 12].data(), 2);

@@ -1,8 +1,9 @@
 #pragma once
 
-// The Base64 decoder behind base64.h, as a template that hands each decoded byte through a
-// transform as it is written, so a stream cipher can decipher in the same pass (rc4::decrypt).
-// Internal to base64 and rc4.
+// The Base64 decoder behind base64.h, whole or a piece at a time. Internal to base64, rc4 and the
+// data files.
+
+#include "model/base64_simd.h"
 
 #include <array>
 #include <cstdint>
@@ -56,14 +57,12 @@ constexpr std::size_t size_bound(std::string_view text) { return text.size() / 4
 // read rather than held whole beside its text. A group of digits may be split between pieces.
 class stream_decoder {
 public:
-    // Decodes the next piece into `out`, which holds size_bound(piece) bytes, each byte written
-    // as transform(byte) in order; the count written, none when the text is not Base64.
-    template <class Transform>
-    std::optional<std::size_t> feed(std::string_view piece, std::uint8_t* out, Transform&& transform);
+    // Decodes the next piece into `out`, which holds size_bound(piece) bytes; the count written,
+    // none when the text is not Base64.
+    std::optional<std::size_t> feed(std::string_view piece, std::uint8_t* out);
     // Writes the bytes of a group the text ends inside (2 at most) into `out`; the count
     // written, none when the text read so far does not end as Base64 does.
-    template <class Transform>
-    std::optional<std::size_t> finish(std::uint8_t* out, Transform&& transform);
+    std::optional<std::size_t> finish(std::uint8_t* out);
 
 private:
     std::uint32_t group_ = 0;
@@ -72,8 +71,7 @@ private:
     bool failed_ = false;
 };
 
-template <class Transform>
-std::optional<std::size_t> stream_decoder::feed(std::string_view piece, std::uint8_t* const out, Transform&& transform)
+inline std::optional<std::size_t> stream_decoder::feed(std::string_view piece, std::uint8_t* const out)
 {
     if (failed_) {
         return std::nullopt;
@@ -89,16 +87,21 @@ std::optional<std::size_t> stream_decoder::feed(std::string_view piece, std::uin
         failed_ = true;
         return std::nullopt;
     };
-    // Whole groups of plain digits, the bulk of a file, with no branch per digit.
+    // The bulk of a file: blocks of plain digits, then whole groups with no branch per digit.
+    if (digits == 0) {
+        const std::size_t decoded = base64_simd::decode_blocks(read, static_cast<std::size_t>(end - read), write);
+        read += decoded;
+        write += decoded / 4 * 3;
+    }
     while (digits == 0 && end - read >= 4) {
         const auto at = [read](int place) { return placed_tables[place][static_cast<std::uint8_t>(read[place])]; };
         const std::uint32_t whole = at(0) | at(1) | at(2) | at(3);
         if (whole & 0x80000000U) {
             break;
         }
-        write[0] = transform(static_cast<std::uint8_t>(whole >> 16));
-        write[1] = transform(static_cast<std::uint8_t>(whole >> 8));
-        write[2] = transform(static_cast<std::uint8_t>(whole));
+        write[0] = static_cast<std::uint8_t>(whole >> 16);
+        write[1] = static_cast<std::uint8_t>(whole >> 8);
+        write[2] = static_cast<std::uint8_t>(whole);
         write += 3;
         read += 4;
     }
@@ -111,9 +114,9 @@ std::optional<std::size_t> stream_decoder::feed(std::string_view piece, std::uin
             const int d = decode_table[static_cast<std::uint8_t>(read[3])];
             if ((a | b | c | d) >= 0) {
                 const auto whole = static_cast<std::uint32_t>((a << 18) | (b << 12) | (c << 6) | d);
-                write[0] = transform(static_cast<std::uint8_t>(whole >> 16));
-                write[1] = transform(static_cast<std::uint8_t>(whole >> 8));
-                write[2] = transform(static_cast<std::uint8_t>(whole));
+                write[0] = static_cast<std::uint8_t>(whole >> 16);
+                write[1] = static_cast<std::uint8_t>(whole >> 8);
+                write[2] = static_cast<std::uint8_t>(whole);
                 write += 3;
                 read += 4;
                 continue;
@@ -126,9 +129,9 @@ std::optional<std::size_t> stream_decoder::feed(std::string_view piece, std::uin
             }
             group = (group << 6) | static_cast<std::uint32_t>(value);
             if (++digits == 4) {
-                write[0] = transform(static_cast<std::uint8_t>(group >> 16));
-                write[1] = transform(static_cast<std::uint8_t>(group >> 8));
-                write[2] = transform(static_cast<std::uint8_t>(group));
+                write[0] = static_cast<std::uint8_t>(group >> 16);
+                write[1] = static_cast<std::uint8_t>(group >> 8);
+                write[2] = static_cast<std::uint8_t>(group);
                 write += 3;
                 group = 0;
                 digits = 0;
@@ -151,19 +154,18 @@ std::optional<std::size_t> stream_decoder::feed(std::string_view piece, std::uin
     return static_cast<std::size_t>(write - out);
 }
 
-template <class Transform>
-std::optional<std::size_t> stream_decoder::finish(std::uint8_t* const out, Transform&& transform)
+inline std::optional<std::size_t> stream_decoder::finish(std::uint8_t* const out)
 {
     if (failed_ || (padding_ > 0 ? digits_ + padding_ != 4 : digits_ != 0)) {
         return std::nullopt;
     }
     if (digits_ == 2) {
-        out[0] = transform(static_cast<std::uint8_t>(group_ >> 4));
+        out[0] = static_cast<std::uint8_t>(group_ >> 4);
         return 1;
     }
     if (digits_ == 3) {
-        out[0] = transform(static_cast<std::uint8_t>(group_ >> 10));
-        out[1] = transform(static_cast<std::uint8_t>(group_ >> 2));
+        out[0] = static_cast<std::uint8_t>(group_ >> 10);
+        out[1] = static_cast<std::uint8_t>(group_ >> 2);
         return 2;
     }
     return 0;
@@ -171,15 +173,14 @@ std::optional<std::size_t> stream_decoder::finish(std::uint8_t* const out, Trans
 
 // Decodes the whole of `text` into `out`, which holds size_bound(text) bytes, as
 // stream_decoder does; the count written, none when the text is not Base64.
-template <class Transform>
-std::optional<std::size_t> decode(std::string_view text, std::uint8_t* const out, Transform&& transform)
+inline std::optional<std::size_t> decode(std::string_view text, std::uint8_t* const out)
 {
     stream_decoder decoder;
-    const auto decoded = decoder.feed(text, out, transform);
+    const auto decoded = decoder.feed(text, out);
     if (!decoded) {
         return std::nullopt;
     }
-    const auto ended = decoder.finish(out + *decoded, transform);
+    const auto ended = decoder.finish(out + *decoded);
     if (!ended) {
         return std::nullopt;
     }

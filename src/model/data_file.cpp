@@ -68,8 +68,7 @@ void append_decoded(base64_decoder::stream_decoder& decoder, std::string_view pi
 {
     const std::size_t before = plain.size();
     plain.resize(before + base64_decoder::size_bound(piece));
-    const auto written = decoder.feed(piece, reinterpret_cast<std::uint8_t*>(plain.data() + before),
-                                      [](std::uint8_t byte) { return byte; });
+    const auto written = decoder.feed(piece, reinterpret_cast<std::uint8_t*>(plain.data() + before));
     if (!written) {
         throw json_read_error("not Base64");
     }
@@ -79,7 +78,7 @@ void append_decoded(base64_decoder::stream_decoder& decoder, std::string_view pi
 void finish_decoding(base64_decoder::stream_decoder& decoder, std::string& plain)
 {
     std::uint8_t rest[2];
-    const auto written = decoder.finish(rest, [](std::uint8_t byte) { return byte; });
+    const auto written = decoder.finish(rest);
     if (!written) {
         throw json_read_error("not Base64");
     }

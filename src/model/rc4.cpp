@@ -88,8 +88,7 @@ std::optional<std::string> rc4::decrypt(std::string_view base64_text, std::strin
     std::string text;
     text.reserve(bound + spare_capacity);
     text.resize(bound);
-    const auto written = base64_decoder::decode(base64_text, reinterpret_cast<std::uint8_t*>(text.data()),
-                                                [](std::uint8_t byte) { return byte; });
+    const auto written = base64_decoder::decode(base64_text, reinterpret_cast<std::uint8_t*>(text.data()));
     if (!written) {
         return std::nullopt;
     }

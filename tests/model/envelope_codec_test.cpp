@@ -234,16 +234,15 @@ std::optional<std::vector<std::uint8_t>> decoded_in_pieces(std::string_view text
     std::vector<std::uint8_t> out(base64_decoder::size_bound(text) + 3 * splits.size());
     std::size_t written = 0;
     std::size_t from = 0;
-    const auto same = [](std::uint8_t byte) { return byte; };
     for (const std::size_t to : splits) {
-        const auto got = decoder.feed(text.substr(from, to - from), out.data() + written, same);
+        const auto got = decoder.feed(text.substr(from, to - from), out.data() + written);
         if (!got) {
             return std::nullopt;
         }
         written += *got;
         from = to;
     }
-    const auto rest = decoder.finish(out.data() + written, same);
+    const auto rest = decoder.finish(out.data() + written);
     if (!rest) {
         return std::nullopt;
     }
@@ -275,12 +274,29 @@ TEST(Base64StreamDecoder, ALongTextInPiecesOfEveryAlignmentDecodesToItsBytes)
         bytes[i] = static_cast<std::uint8_t>(i * 131 + 7);
     }
     const std::string text = base64::encode(bytes);
-    for (std::size_t piece = 1; piece <= 9; ++piece) {
+    for (const std::size_t piece : {1, 2, 3, 5, 7, 9, 63, 64, 65, 97, 128, 1000}) {
         std::vector<std::size_t> splits;
         for (std::size_t at = piece; at < text.size(); at += piece) {
             splits.push_back(at);
         }
         ASSERT_EQ(decoded_in_pieces(text, splits), bytes) << "pieces of " << piece;
+    }
+}
+
+TEST(Base64, ACharacterAnywhereInALongTextIsSkippedOrRefusedAsInAShortOne)
+{
+    std::vector<std::uint8_t> bytes(1200);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    }
+    const std::string text = base64::encode(bytes);
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+        for (const char skipped : {' ', '\n'}) {
+            ASSERT_EQ(base64::decode(std::string(text).insert(at, 1, skipped)), bytes) << at;
+        }
+        for (const char refused : {'!', '=', '\x80', '\0'}) {
+            ASSERT_FALSE(base64::decode(std::string(text).insert(at, 1, refused)).has_value()) << at << " " << int(refused);
+        }
     }
 }
 
