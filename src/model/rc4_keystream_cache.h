@@ -25,9 +25,9 @@ public:
         std::size_t bytes_per_key;  // a multiple of slice_bytes
         std::size_t keys;
     };
-    // The data files' keys are each format's own, so there are only a few; the largest show
-    // files are tens of megabytes.
-    static constexpr limits data_file_limits{std::size_t{256} << 10, std::size_t{64} << 20, 16};
+    // The data files' keys are each format's own, so there are only a few; a show of 200,000
+    // cues has 66 MB of text, and a key's stream is only made as far as its longest text.
+    static constexpr limits data_file_limits{std::size_t{256} << 10, std::size_t{128} << 20, 16};
 
     explicit rc4_keystream_cache(limits kept);
     ~rc4_keystream_cache();
