@@ -15,9 +15,11 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <malloc.h>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -99,7 +101,27 @@ void script_load(benchmark::State& state)
     }
     count_cues(state, file);
 }
-BENCHMARK(script_load)->Arg(sequences)->Arg(sequences * 10)->Unit(benchmark::kMillisecond);
+// Also at 50,000 and 100,000 cues, to show where the cost per cue stops being flat.
+BENCHMARK(script_load)->Arg(sequences)->Arg(sequences * 5 / 2)->Arg(sequences * 5)->Arg(sequences * 10)->Unit(benchmark::kMillisecond);
+
+// A load as the first of a process: on a thread of its own, so none of the buffers a thread keeps
+// for its next load is there yet, and after the memory earlier loads freed is handed back to the
+// system. A later load of a show up to 20,000 cues finds that memory kept (script_load).
+void script_first_load(benchmark::State& state)
+{
+    const auto& file = saved_show_of(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::malloc_trim(0);
+        state.ResumeTiming();
+        std::thread([&file] {
+            auto loaded = script_utils::load_script_file(file);
+            benchmark::DoNotOptimize(loaded);
+        }).join();
+    }
+    count_cues(state, file);
+}
+BENCHMARK(script_first_load)->Arg(sequences)->Arg(sequences * 10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor of save and load: reading the saved file's bytes and nothing more.
 void floor_script_file_read(benchmark::State& state)
