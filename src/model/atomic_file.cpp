@@ -1,5 +1,7 @@
 #include "model/atomic_file.h"
 
+#include "model/file_piece_reader.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -243,34 +245,27 @@ bool atomic_file::replace(const std::filesystem::path& target, std::string_view 
 
 std::optional<std::vector<std::uint8_t>> atomic_file::read(const std::filesystem::path& path)
 {
-    file_descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) {
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    file_piece_reader file(path);
+    if (!file.is_open()) {
         return std::nullopt;
     }
     // Read straight into the buffer, sized for the file and grown should the file grow while
     // it is read; one spare byte makes the read that finds the end need no growth.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
+    std::vector<std::uint8_t> bytes(file.size_when_opened() + 1);
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
             bytes.resize(bytes.size() * 2);
         }
-        const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+        const auto piece = file.next(std::span(bytes).subspan(filled));
+        if (!piece) {
             return std::nullopt;
         }
-        if (got == 0) {
+        if (piece->empty()) {
             bytes.resize(filled);
             return bytes;
         }
-        filled += static_cast<std::size_t>(got);
+        filled += piece->size();
     }
 }
 

@@ -58,11 +58,6 @@ std::string set_aside_stamp()
     return stamp;
 }
 
-std::span<const std::uint8_t> bytes_of(std::string_view text)
-{
-    return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-}
-
 // Decodes the next piece of the envelope's Base64 onto the end of `plain`.
 void append_decoded(base64_decoder::stream_decoder& decoder, std::string_view piece, std::string& plain)
 {
@@ -156,7 +151,8 @@ bool read_envelope_file_text(const std::filesystem::path& path, std::string_view
         append_decoded(decoder, text, plain);
     }
     finish_decoding(decoder, plain);
-    rc4::apply(std::span(reinterpret_cast<std::uint8_t*>(plain.data()), plain.size()), bytes_of(key));
+    rc4::apply(std::span(reinterpret_cast<std::uint8_t*>(plain.data()), plain.size()),
+               std::span(reinterpret_cast<const std::uint8_t*>(key.data()), key.size()));
     return true;
 }
 
