@@ -143,28 +143,56 @@ json_text_sink::~json_text_sink() = default;
 namespace {
 
 // Whether every byte of `value` is printable ASCII other than the quote and the backslash, eight
-// bytes at a time: most texts of a large show are names and numbers in words.
+// bytes at a time: most texts of a large show are names and numbers in words. The last eight are
+// read again over the ones before rather than byte by byte, and a text shorter than eight is
+// padded with a plain letter.
 bool plain_ascii(std::string_view value)
 {
     constexpr std::uint64_t ones = 0x0101010101010101ULL;
     constexpr std::uint64_t highs = 0x8080808080808080ULL;
     // The top bit of each byte that is zero.
     const auto zero_bytes = [](std::uint64_t word) { return (word - ones) & ~word & highs; };
-    std::size_t at = 0;
-    for (; at + sizeof(std::uint64_t) <= value.size(); at += sizeof(std::uint64_t)) {
-        std::uint64_t word;
-        std::memcpy(&word, value.data() + at, sizeof word);
-        // Below 0x20, from 0x7F, the quote and the backslash; the top bit marks 0x80 and above.
+    // Below 0x20, from 0x7F, the quote and the backslash; the top bit marks 0x80 and above.
+    const auto plain = [&](std::uint64_t word) {
         const std::uint64_t below_space = (word - ones * 0x20) & ~word & highs;
         const std::uint64_t from_delete = (word + ones * (0x80 - 0x7F)) | word;
         const std::uint64_t quote = zero_bytes(word ^ (ones * '"'));
         const std::uint64_t backslash = zero_bytes(word ^ (ones * '\\'));
-        if ((below_space | (from_delete & highs) | quote | backslash) != 0) {
+        return (below_space | (from_delete & highs) | quote | backslash) == 0;
+    };
+    constexpr std::size_t word_bytes = sizeof(std::uint64_t);
+    std::uint64_t word = ones * 'a';
+    if (value.size() < word_bytes) {
+        if (!value.empty()) {
+            std::memcpy(&word, value.data(), value.size());
+        }
+        return plain(word);
+    }
+    for (std::size_t at = 0; at + word_bytes < value.size(); at += word_bytes) {
+        std::memcpy(&word, value.data() + at, word_bytes);
+        if (!plain(word)) {
             return false;
         }
     }
-    return std::all_of(value.begin() + static_cast<std::ptrdiff_t>(at), value.end(),
-                       [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+    std::memcpy(&word, value.data() + value.size() - word_bytes, word_bytes);
+    return plain(word);
+}
+
+// Appends `before`, then `value` in quotes, then `after`, growing the text once.
+void append_plain(std::string& text, std::string_view before, std::string_view value, std::string_view after)
+{
+    const std::size_t at = text.size();
+    text.resize(at + before.size() + value.size() + after.size() + 2);
+    char* write = text.data() + at;
+    const auto put = [&write](std::string_view piece) {
+        std::memcpy(write, piece.data(), piece.size());
+        write += piece.size();
+    };
+    put(before);
+    put("\"");
+    put(value);
+    put("\"");
+    put(after);
 }
 
 template <class Integer>
@@ -182,20 +210,44 @@ void json_text_sink::text(std::string_view value)
     // Printable ASCII other than the quote and the backslash is written unchanged; anything else
     // (escapes, UTF-8 to check and perhaps replace) is left to the serializer.
     if (plain_ascii(value)) {
-        const std::size_t at = text_.size();
-        text_.resize(at + value.size() + 2);
-        char* const write = text_.data() + at;
-        write[0] = '"';
-        std::memcpy(write + 1, value.data(), value.size());
-        write[value.size() + 1] = '"';
+        append_plain(text_, "", value, "");
     } else {
         this->value(json(std::string(value)));
+    }
+}
+
+void json_text_sink::member_name(std::string_view name, bool after_another)
+{
+    const std::string_view comma = after_another ? "," : "";
+    if (plain_ascii(name)) {
+        append_plain(text_, comma, name, ":");
+    } else {
+        raw(comma);
+        text(name);
+        raw(':');
     }
 }
 
 void json_text_sink::integer(std::int64_t value) { append_integer(text_, value); }
 
 void json_text_sink::integer(std::uint64_t value) { append_integer(text_, value); }
+
+void json_text_sink::floating(double value)
+{
+    // A whole number under 10^15 is exact, and its shortest text is its digits; the writer adds
+    // ".0". Anything else (fractions, large numbers, NaN and the infinities) goes the long way.
+    constexpr double digits_written_whole = 1e15;
+    if (value == std::trunc(value) && std::abs(value) < digits_written_whole) {
+        if (value == 0 && std::signbit(value)) {
+            raw("-0.0");
+            return;
+        }
+        append_integer(text_, static_cast<std::int64_t>(value));
+        raw(".0");
+        return;
+    }
+    this->value(detail::double_to_json(value));
+}
 
 void json_text_sink::value(const json& value)
 {

@@ -44,6 +44,7 @@
 // so one bad text cannot make every later save fail. json_text_of writes a large record's text
 // straight from the record, byte for byte what to_json_text(to_json_value(record)) gives.
 
+#include "model/huge_page_advice.h"
 #include "model/json_element.h"
 #include "model/observable_collection.h"
 
@@ -101,9 +102,13 @@ public:
     void raw(std::string_view text) { text_.append(text); }
     // A text as a JSON string.
     void text(std::string_view value);
+    // A member's name as a JSON string and its colon, after a comma when it follows another member.
+    void member_name(std::string_view name, bool after_another);
     // An integer, in the digits the JSON library writes.
     void integer(std::int64_t value);
     void integer(std::uint64_t value);
+    // A floating-point number, as to_json_text writes it.
+    void floating(double value);
     // Any value, as to_json_text writes it.
     void value(const json& value);
 
@@ -127,12 +132,8 @@ public:
     json_writer& field(std::string_view name, const T& value)
     {
         if (sink_) {
-            if (wrote_member_) {
-                sink_->raw(',');
-            }
+            sink_->member_name(name, wrote_member_);
             wrote_member_ = true;
-            sink_->text(name);
-            sink_->raw(':');
             write_json_text(*sink_, value);
         } else {
             object_[std::string(name)] = to_json_value(value);
@@ -434,7 +435,7 @@ void write_json_text(json_text_sink& out, const T& value)
             out.integer(static_cast<std::uint64_t>(value));
         }
     } else if constexpr (std::floating_point<T>) {
-        out.value(detail::double_to_json(static_cast<double>(value)));
+        out.floating(static_cast<double>(value));
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         out.text(std::string_view(value));
     } else if constexpr (detail::is_optional<T>::value || detail::is_shared_ptr<T>::value) {
@@ -514,6 +515,8 @@ void from_json_value(const Value& value, T& target, std::string_view member)
         }
         T read;
         read.reserve(value.size());
+        // A large show's longest lists are tens of megabytes of fresh memory, each load.
+        advise_huge_pages(read.data(), read.capacity() * sizeof(typename T::value_type));
         detail::for_each_element(value, [&](const auto& element) {
             typename T::value_type item{};
             from_json_value(element, item, member);
@@ -530,6 +533,7 @@ void from_json_value(const Value& value, T& target, std::string_view member)
         }
         std::vector<typename T::value_type> read;
         read.reserve(value.size());
+        advise_huge_pages(read.data(), read.capacity() * sizeof(typename T::value_type));
         detail::for_each_element(value, [&](const auto& element) {
             typename T::value_type item;
             from_json_value(element, item, member);

@@ -18,9 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -161,18 +164,30 @@ TEST(StraightTextWriting, WriterWithASinkWritesTheMembersOfItsTree)
     EXPECT_EQ(json_text_of_members([](json_writer&) {}), "{}");
 }
 
-// Texts are checked for bytes to escape a word at a time: every byte, at every place of a word and
-// in the tail after the last whole word, must be told apart as the serializer would.
+// Texts are checked for bytes to escape a word at a time: every byte, at every place of a word, of
+// a text shorter than a word and of the last word read over the one before, must be told apart as
+// the serializer would.
 TEST(StraightTextWriting, TextsWithAnyByteAnywhereGiveTheDumpedBytes)
 {
-    for (int byte = 0; byte < 256; ++byte) {
-        for (std::size_t place = 0; place < 19; ++place) {
-            std::string value(19, 'a');
-            value[place] = static_cast<char>(byte);
-            ASSERT_EQ(json_text_of(value), to_json_text(json(value))) << "byte " << byte << " at " << place;
+    for (const std::size_t length : {1, 5, 7, 8, 9, 15, 16, 17, 19}) {
+        for (int byte = 0; byte < 256; ++byte) {
+            for (std::size_t place = 0; place < length; ++place) {
+                std::string value(length, 'a');
+                value[place] = static_cast<char>(byte);
+                ASSERT_EQ(json_text_of(value), to_json_text(json(value)))
+                    << "byte " << byte << " at " << place << " of " << length;
+            }
         }
     }
     EXPECT_EQ(json_text_of(std::string()), "\"\"");
+}
+
+TEST(StraightTextWriting, MemberNamesNeedingEscapesGiveTheDumpedBytes)
+{
+    const auto write = [](json_writer& out) { out.field("plain", 1).field("quote\"d", 2).field("\x01", 3).field("", 4); };
+    json_writer tree;
+    write(tree);
+    EXPECT_EQ(json_text_of_members(write), to_json_text(tree.take()));
 }
 
 TEST(StraightTextWriting, IntegersAtTheirLimitsGiveTheDumpedDigits)
@@ -182,6 +197,32 @@ TEST(StraightTextWriting, IntegersAtTheirLimitsGiveTheDumpedDigits)
     EXPECT_EQ(json_text_of(std::int16_t{-1}), "-1");
     EXPECT_EQ(json_text_of(std::uint8_t{0}), "0");
     EXPECT_EQ(json_text_of(std::numeric_limits<std::int32_t>::min()), "-2147483648");
+}
+
+// Whole numbers are written without the library's shortest-digits search; every other number still
+// goes through it, and the bytes must not tell the two apart.
+TEST(StraightTextWriting, FloatingPointNumbersGiveTheDumpedDigits)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 5.0, 100.0, 30.0, 0.5, -2.25, 1e-7, 0.1,
+                                  999999999999999.0, -999999999999999.0, 1e15, -1e15, 1e15 + 2, 123456789012345.0,
+                                  4503599627370496.0, 9007199254740993.0, 1e300, -1e300, 5e-324,
+                                  std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::lowest(), inf, -inf,
+                                  std::numeric_limits<double>::quiet_NaN(), std::nextafter(1e15, 0.0),
+                                  std::nextafter(2.0, 3.0), std::nextafter(2.0, 1.0)};
+    std::mt19937_64 random(36);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = i % 16;
+        const auto whole = static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(std::pow(10.0, digits) + 1));
+        values.push_back(i % 2 ? static_cast<double>(whole) : -static_cast<double>(whole));
+        values.push_back(std::bit_cast<double>(random()));
+    }
+    for (const double value : values) {
+        ASSERT_EQ(json_text_of(value), to_json_text(detail::double_to_json(value))) << value;
+        ASSERT_EQ(json_text_of(static_cast<float>(value)), to_json_text(detail::double_to_json(static_cast<float>(value))))
+            << value;
+    }
 }
 
 // The saves write straight to text; their files must hold what the tree would have written.
