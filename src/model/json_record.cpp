@@ -185,8 +185,10 @@ void append_plain(std::string& text, std::string_view before, std::string_view v
     text.resize(at + before.size() + value.size() + after.size() + 2);
     char* write = text.data() + at;
     const auto put = [&write](std::string_view piece) {
-        std::memcpy(write, piece.data(), piece.size());
-        write += piece.size();
+        if (!piece.empty()) {
+            std::memcpy(write, piece.data(), piece.size());
+            write += piece.size();
+        }
     };
     put(before);
     put("\"");
