@@ -69,9 +69,9 @@ private:
 // still being copied in rather than all of it waiting for the sync.
 constexpr std::size_t write_piece_bytes = std::size_t{1} << 20;
 
-bool write_all(int fd, std::span<const std::uint8_t> content)
+// `written_before` is where `content` starts in the file, and is moved past it.
+bool write_all(int fd, std::span<const std::uint8_t> content, off_t& written_before)
 {
-    off_t written_before = 0;
     while (!content.empty()) {
         const ssize_t written = ::write(fd, content.data(), std::min(content.size(), write_piece_bytes));
         if (written > 0) {
@@ -198,14 +198,18 @@ std::pair<file_descriptor, std::filesystem::path> create_temporary(const std::fi
     return {file_descriptor(-1), std::filesystem::path()};
 }
 
-bool write_and_sync(file_descriptor& fd, std::span<const std::uint8_t> content)
+bool write_and_sync(file_descriptor& fd, const atomic_file::piece_source& next_piece)
 {
+    off_t written = 0;
     if (injected_failure(file_write_step::write)) {
-        write_all(fd.get(), content.first(content.size() / 2));
+        const auto first = next_piece();
+        write_all(fd.get(), first.first(first.size() / 2), written);
         return false;
     }
-    if (!write_all(fd.get(), content)) {
-        return false;
+    for (auto piece = next_piece(); !piece.empty(); piece = next_piece()) {
+        if (!write_all(fd.get(), piece, written)) {
+            return false;
+        }
     }
     if (injected_failure(file_write_step::sync_file) || ::fsync(fd.get()) != 0) {
         return false;
@@ -213,10 +217,31 @@ bool write_and_sync(file_descriptor& fd, std::span<const std::uint8_t> content)
     return fd.close();
 }
 
+bool written_and_synced(file_descriptor& fd, const atomic_file::piece_source& next_piece)
+{
+    try {
+        return write_and_sync(fd, next_piece);
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
 
 bool atomic_file::replace(const std::filesystem::path& target, std::span<const std::uint8_t> content,
                           std::optional<std::filesystem::perms> mode)
+{
+    bool given = false;
+    return replace_in_pieces(
+        target,
+        [&]() -> std::span<const std::uint8_t> {
+            return std::exchange(given, true) ? std::span<const std::uint8_t>() : content;
+        },
+        mode);
+}
+
+bool atomic_file::replace_in_pieces(const std::filesystem::path& target, const piece_source& next_piece,
+                                    std::optional<std::filesystem::perms> mode)
 {
     if (target.filename().empty() || injected_failure(file_write_step::create_temporary)) {
         return false;
@@ -228,7 +253,7 @@ bool atomic_file::replace(const std::filesystem::path& target, std::span<const s
     if (!fd.valid()) {
         return false;
     }
-    if (!write_and_sync(fd, content) || injected_failure(file_write_step::rename) ||
+    if (!written_and_synced(fd, next_piece) || injected_failure(file_write_step::rename) ||
         ::rename(temporary.c_str(), target.c_str()) != 0) {
         fd.close();
         ::unlink(temporary.c_str());

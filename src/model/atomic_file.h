@@ -28,6 +28,13 @@ public:
     static bool replace(const std::filesystem::path& target, std::string_view content,
                         std::optional<std::filesystem::perms> mode = std::nullopt);
 
+    // The same with the content made a piece at a time: `next_piece` gives each piece in turn,
+    // valid until it is asked again, and an empty one after the last. A throw from it fails the
+    // replacement like a failed write.
+    using piece_source = std::function<std::span<const std::uint8_t>()>;
+    static bool replace_in_pieces(const std::filesystem::path& target, const piece_source& next_piece,
+                                  std::optional<std::filesystem::perms> mode = std::nullopt);
+
     // The whole file, opened read-only; none when it cannot be opened or read.
     static std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& path);
 };

@@ -60,7 +60,7 @@ namespace {
 
 struct save_buffers {
     std::string text;
-    std::string envelope;
+    std::string envelope_piece;
     bool in_use = false;
 };
 
@@ -80,7 +80,7 @@ std::int32_t write_record_members_file(const std::filesystem::path& file, std::s
         {
             buffers.in_use = false;
             empty_keeping_room(buffers.text);
-            empty_keeping_room(buffers.envelope);
+            empty_keeping_room(buffers.envelope_piece);
         }
     } released{buffers};
     buffers.in_use = true;
@@ -91,8 +91,7 @@ std::int32_t write_record_members_file(const std::filesystem::path& file, std::s
             write(out);
             out.end();
         }
-        data_file::encode_envelope_into(buffers.text, key, buffers.envelope);
-        return atomic_file::replace(file, buffers.envelope) ? 0 : -1;
+        return data_file::replace_with_envelope(file, buffers.text, key, buffers.envelope_piece) ? 0 : -1;
     } catch (...) {
         return -1;
     }

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,52 @@ TEST_F(DataFile, AFileOfManyPiecesReadsBackWholeWithAByteOrderMarkAndLineBreaks)
         EXPECT_EQ(imported->back().weight, items.back().weight);
         EXPECT_EQ((*imported)[12345].shots, items[12345].shots);
     }
+}
+
+// A save writes its envelope a piece at a time; the file must be the whole envelope's bytes,
+// whether the text ends inside a piece, on a piece's edge or just past it.
+TEST_F(DataFile, EnvelopeWrittenInPiecesIsTheWholeEnvelope)
+{
+    constexpr std::size_t piece = std::size_t{3} << 18;
+    const auto file = data_ / "pieces.sks";
+    std::string kept_piece;
+    for (const std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{100}, piece - 1, piece,
+                                   piece + 1, 4 * piece + 2}) {
+        std::string text(size, ' ');
+        for (std::size_t i = 0; i < size; ++i) {
+            text[i] = static_cast<char>(i * 7919 % 251);
+        }
+        std::string enciphered = text;
+        ASSERT_TRUE(data_file::replace_with_envelope(file, enciphered, test_key, kept_piece)) << size;
+        EXPECT_EQ(contents_of(file), data_file::encode_envelope_text(text, test_key)) << size;
+    }
+}
+
+TEST_F(DataFile, PiecesJoinIntoTheFileAndAThrowingSourceLeavesTheOldOne)
+{
+    const auto file = data_ / "old.sks";
+    const std::vector<std::string> pieces = {"ab", "cd", "e"};
+    std::size_t asked = 0;
+    const auto next = [&]() -> std::span<const std::uint8_t> {
+        if (asked == pieces.size()) {
+            return {};
+        }
+        const std::string& piece = pieces[asked++];
+        return std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size());
+    };
+    ASSERT_TRUE(atomic_file::replace_in_pieces(file, next));
+    EXPECT_EQ(contents_of(file), "abcde");
+
+    asked = 0;
+    const auto failing = [&]() -> std::span<const std::uint8_t> {
+        if (asked++ > 0) {
+            throw std::runtime_error("out of memory");
+        }
+        return std::span(reinterpret_cast<const std::uint8_t*>(pieces[0].data()), pieces[0].size());
+    };
+    EXPECT_FALSE(atomic_file::replace_in_pieces(file, failing));
+    EXPECT_EQ(contents_of(file), "abcde");
+    EXPECT_EQ(names_in(data_.path()), std::vector<std::string>{"old.sks"});
 }
 
 TEST_F(DataFile, ImportOfABadPickedFileGivesNoneAndLeavesTheFileAlone)
