@@ -47,15 +47,6 @@ std::int32_t write_record_file(const std::filesystem::path& file, std::string_vi
     }
 }
 
-std::int32_t write_record_text_file(const std::filesystem::path& file, std::string_view key, std::string json_text) noexcept
-{
-    try {
-        return atomic_file::replace(file, data_file::encode_envelope_text(std::move(json_text), key)) ? 0 : -1;
-    } catch (...) {
-        return -1;
-    }
-}
-
 namespace {
 
 struct save_buffers {

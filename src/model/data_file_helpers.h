@@ -19,12 +19,9 @@ bool create_local_file_if_missing(std::string_view file_name);
 // replacement. The record is written as it is, never copied first, so a large show costs one
 // tree. 0 written, -1 failed; never throws.
 std::int32_t write_record_file(const std::filesystem::path& file, std::string_view key, const json& record) noexcept;
-// The same from the record's stored text (see json_text_of), which a large show writes directly
-// instead of building a tree.
-std::int32_t write_record_text_file(const std::filesystem::path& file, std::string_view key, std::string json_text) noexcept;
-// The same from the members `write` gives the writer it is handed, written straight to text in
-// buffers the thread keeps for its next save: a large show's text and envelope are megabytes, and
-// pages fresh from the system cost its save more than writing them.
+// The same from the members `write` gives the writer it is handed, written straight to text (see
+// json_text_of) in buffers the thread keeps for its next save: a large show's text is megabytes,
+// and pages fresh from the system cost its save more than writing them.
 std::int32_t write_record_members_file(const std::filesystem::path& file, std::string_view key,
                                        const std::function<void(json_writer&)>& write) noexcept;
 // The same into the local folder, which is created when missing.
