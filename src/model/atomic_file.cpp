@@ -52,6 +52,7 @@ public:
 
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
+    int release() { return std::exchange(fd_, -1); }
     bool close()
     {
         if (fd_ < 0) {
@@ -70,7 +71,7 @@ private:
 constexpr std::size_t write_piece_bytes = std::size_t{1} << 20;
 
 // `written_before` is where `content` starts in the file, and is moved past it.
-bool write_all(int fd, std::span<const std::uint8_t> content, off_t& written_before)
+bool write_all(int fd, std::span<const std::uint8_t> content, std::int64_t& written_before)
 {
     while (!content.empty()) {
         const ssize_t written = ::write(fd, content.data(), std::min(content.size(), write_piece_bytes));
@@ -87,6 +88,11 @@ bool write_all(int fd, std::span<const std::uint8_t> content, off_t& written_bef
         content = content.subspan(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+std::filesystem::path folder_of(const std::filesystem::path& file)
+{
+    return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
 }
 
 bool sync_folder(const std::filesystem::path& folder)
@@ -198,34 +204,6 @@ std::pair<file_descriptor, std::filesystem::path> create_temporary(const std::fi
     return {file_descriptor(-1), std::filesystem::path()};
 }
 
-bool write_and_sync(file_descriptor& fd, const atomic_file::piece_source& next_piece)
-{
-    off_t written = 0;
-    if (injected_failure(file_write_step::write)) {
-        const auto first = next_piece();
-        write_all(fd.get(), first.first(first.size() / 2), written);
-        return false;
-    }
-    for (auto piece = next_piece(); !piece.empty(); piece = next_piece()) {
-        if (!write_all(fd.get(), piece, written)) {
-            return false;
-        }
-    }
-    if (injected_failure(file_write_step::sync_file) || ::fsync(fd.get()) != 0) {
-        return false;
-    }
-    return fd.close();
-}
-
-bool written_and_synced(file_descriptor& fd, const atomic_file::piece_source& next_piece)
-{
-    try {
-        return write_and_sync(fd, next_piece);
-    } catch (...) {
-        return false;
-    }
-}
-
 }  // namespace
 
 bool atomic_file::replace(const std::filesystem::path& target, std::span<const std::uint8_t> content,
@@ -243,23 +221,79 @@ bool atomic_file::replace(const std::filesystem::path& target, std::span<const s
 bool atomic_file::replace_in_pieces(const std::filesystem::path& target, const piece_source& next_piece,
                                     std::optional<std::filesystem::perms> mode)
 {
-    if (target.filename().empty() || injected_failure(file_write_step::create_temporary)) {
+    replacement file(target, mode);
+    try {
+        for (auto piece = next_piece(); !piece.empty(); piece = next_piece()) {
+            if (!file.write(piece)) {
+                return false;
+            }
+        }
+    } catch (...) {
         return false;
+    }
+    return file.commit();
+}
+
+atomic_file::replacement::replacement(const std::filesystem::path& target, std::optional<std::filesystem::perms> mode)
+    : target_(target)
+{
+    if (target.filename().empty() || injected_failure(file_write_step::create_temporary)) {
+        failed_ = true;
+        return;
     }
     ignore_file_size_signal();
-    const auto folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-    remove_leftover_temporaries(folder);
+    remove_leftover_temporaries(folder_of(target));
     auto [fd, temporary] = create_temporary(target, mode);
-    if (!fd.valid()) {
+    failed_ = !fd.valid();
+    fd_ = fd.release();
+    temporary_ = std::move(temporary);
+}
+
+atomic_file::replacement::~replacement()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    if (!committed_ && !temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+    }
+}
+
+bool atomic_file::replacement::write(std::span<const std::uint8_t> piece)
+{
+    if (failed_ || committed_) {
         return false;
     }
-    if (!written_and_synced(fd, next_piece) || injected_failure(file_write_step::rename) ||
-        ::rename(temporary.c_str(), target.c_str()) != 0) {
-        fd.close();
-        ::unlink(temporary.c_str());
+    if (!std::exchange(write_step_asked_, true) && injected_failure(file_write_step::write)) {
+        write_all(fd_, piece.first(piece.size() / 2), written_);
+        failed_ = true;
         return false;
     }
-    return !injected_failure(file_write_step::sync_folder) && sync_folder(folder);
+    failed_ = !write_all(fd_, piece, written_);
+    return !failed_;
+}
+
+bool atomic_file::replacement::written_and_synced()
+{
+    if (failed_ || (!std::exchange(write_step_asked_, true) && injected_failure(file_write_step::write)) ||
+        injected_failure(file_write_step::sync_file) || ::fsync(fd_) != 0) {
+        return false;
+    }
+    return ::close(std::exchange(fd_, -1)) == 0;
+}
+
+bool atomic_file::replacement::commit()
+{
+    if (committed_) {
+        return false;
+    }
+    if (!written_and_synced() || injected_failure(file_write_step::rename) ||
+        ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        failed_ = true;
+        return false;
+    }
+    committed_ = true;
+    return !injected_failure(file_write_step::sync_folder) && sync_folder(folder_of(target_));
 }
 
 bool atomic_file::replace(const std::filesystem::path& target, std::string_view content,

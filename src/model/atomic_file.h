@@ -35,6 +35,36 @@ public:
     static bool replace_in_pieces(const std::filesystem::path& target, const piece_source& next_piece,
                                   std::optional<std::filesystem::perms> mode = std::nullopt);
 
+    // A replacement written as its content is made, for content made by code that hands it on
+    // rather than being asked for it: the temporary file is created at once and each piece
+    // written to it, and `target` is only replaced by commit(). One never committed, or whose
+    // commit failed before the rename, leaves the old file and no temporary.
+    class replacement {
+    public:
+        explicit replacement(const std::filesystem::path& target,
+                             std::optional<std::filesystem::perms> mode = std::nullopt);
+        ~replacement();
+        replacement(const replacement&) = delete;
+        replacement& operator=(const replacement&) = delete;
+
+        // Appends a piece; false when it, or a piece before it, could not be written.
+        bool write(std::span<const std::uint8_t> piece);
+        // Syncs the file, renames it over the target and syncs the folder; false on any failure,
+        // including an earlier write's. Once only.
+        bool commit();
+
+    private:
+        bool written_and_synced();
+
+        std::filesystem::path target_;
+        std::filesystem::path temporary_;
+        int fd_ = -1;
+        std::int64_t written_ = 0;
+        bool failed_ = false;
+        bool write_step_asked_ = false;
+        bool committed_ = false;
+    };
+
     // The whole file, opened read-only; none when it cannot be opened or read.
     static std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& path);
 };

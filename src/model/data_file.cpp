@@ -28,9 +28,6 @@ constexpr std::string_view application_folder = "skorvan";
 // A file is read and deciphered in pieces of this size, each still in the cache when it is
 // decoded, so a large show's file is never held whole beside its text.
 constexpr std::size_t envelope_piece_bytes = std::size_t{1} << 20;
-// Written in pieces of the Base64 of this many bytes (1 MB of digits): a whole number of 3-byte
-// groups, so the pieces join into the text the whole would give.
-constexpr std::size_t envelope_plain_piece_bytes = envelope_piece_bytes / 4 * 3;
 // Names tried for a set-aside file when one of the same second exists already.
 constexpr int set_aside_attempts = 100;
 
@@ -106,23 +103,6 @@ std::string encode_envelope(const json& record, std::string_view key)
 std::string encode_envelope_text(std::string json_text, std::string_view key)
 {
     return rc4::encrypt_owned(std::move(json_text), key);
-}
-
-bool replace_with_envelope(const std::filesystem::path& path, std::string& json_text, std::string_view key,
-                           std::string& piece)
-{
-    const auto bytes = std::span(reinterpret_cast<std::uint8_t*>(json_text.data()), json_text.size());
-    rc4::apply(bytes, std::span(reinterpret_cast<const std::uint8_t*>(key.data()), key.size()));
-    std::span<const std::uint8_t> rest = bytes;
-    return atomic_file::replace_in_pieces(path, [&]() -> std::span<const std::uint8_t> {
-        if (rest.empty()) {
-            return {};
-        }
-        const auto next = rest.first(std::min(rest.size(), envelope_plain_piece_bytes));
-        rest = rest.subspan(next.size());
-        base64::encode_into(next, piece);
-        return std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size());
-    });
 }
 
 std::string decode_envelope_text(std::string_view text, std::string_view key)

@@ -54,11 +54,6 @@ std::filesystem::path local_folder();
 std::string encode_envelope(const json& record, std::string_view key);
 // The same from the record's JSON text, enciphered where it lies (see json_text_of).
 std::string encode_envelope_text(std::string json_text, std::string_view key);
-// Replaces `path` (see atomic_file::replace) with the envelope of the record's JSON text, made
-// and written a piece at a time in `piece`, whose room is used again: a large show's envelope is
-// never held whole. `json_text` is left enciphered. False when the file cannot be written.
-bool replace_with_envelope(const std::filesystem::path& path, std::string& json_text, std::string_view key,
-                           std::string& piece);
 
 // The JSON inside an envelope text; a JSON null for an empty text. Throws json_read_error when
 // the text is not Base64, does not decipher to JSON, or is not valid UTF-8.
@@ -117,7 +112,7 @@ template <class Payload>
 json wrap(const wrapper_format& format, const Payload& payload)
 {
     json_writer out;
-    out.field("file_version", format.version).field(format.payload_member, payload);
+    out.field("file_version", format.version).field(json_member_name(format.payload_member), payload);
     return out.take();
 }
 

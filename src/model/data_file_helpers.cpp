@@ -2,6 +2,7 @@
 
 #include "model/atomic_file.h"
 #include "model/data_file.h"
+#include "model/envelope_file_writer.h"
 #include "model/kept_buffer.h"
 
 #include <cerrno>
@@ -76,13 +77,16 @@ std::int32_t write_record_members_file(const std::filesystem::path& file, std::s
     } released{buffers};
     buffers.in_use = true;
     try {
+        data_file::envelope_file_writer envelope(file, key, buffers.envelope_piece);
         {
-            json_text_sink sink(buffers.text);
+            json_text_sink sink(buffers.text, data_file::envelope_file_writer::piece_bytes,
+                                [&envelope](std::span<char> piece) { envelope.write(piece); });
             json_writer out(sink);
             write(out);
             out.end();
+            sink.finish();
         }
-        return data_file::replace_with_envelope(file, buffers.text, key, buffers.envelope_piece) ? 0 : -1;
+        return envelope.commit() ? 0 : -1;
     } catch (...) {
         return -1;
     }

@@ -20,8 +20,8 @@ bool create_local_file_if_missing(std::string_view file_name);
 // tree. 0 written, -1 failed; never throws.
 std::int32_t write_record_file(const std::filesystem::path& file, std::string_view key, const json& record) noexcept;
 // The same from the members `write` gives the writer it is handed, written straight to text (see
-// json_text_of) in buffers the thread keeps for its next save: a large show's text is megabytes,
-// and pages fresh from the system cost its save more than writing them.
+// json_text_of) and into the file a piece at a time as the text is made (see
+// data_file::envelope_file_writer), in buffers the thread keeps for its next save.
 std::int32_t write_record_members_file(const std::filesystem::path& file, std::string_view key,
                                        const std::function<void(json_writer&)>& write) noexcept;
 // The same into the local folder, which is created when missing.

@@ -127,18 +127,97 @@ void json_reader::finish() const
 }
 
 
+namespace {
+
+// Where the JSON library's serializer writes: the sink, so escapes and numbers it writes land
+// in the same buffer as the sink's own bytes.
+class sink_output : public nlohmann::detail::output_adapter_protocol<char> {
+public:
+    explicit sink_output(json_text_sink& sink) : sink_(sink) {}
+    void write_character(char c) override { sink_.raw(c); }
+    void write_characters(const char* s, std::size_t length) override { sink_.raw(std::string_view(s, length)); }
+
+private:
+    json_text_sink& sink_;
+};
+
+// Room added at least when the whole text grows, and kept beyond a piece: a piece is handed once
+// a write finds no room, so most writes never wait for a piece to be handed.
+constexpr std::size_t least_growth = std::size_t{64} << 10;
+
+}  // namespace
+
 struct json_text_sink::serializer {
-    explicit serializer(std::string& text)
-        : dump(nlohmann::detail::output_adapter<char, std::string>(text), ' ', json::error_handler_t::replace)
+    explicit serializer(json_text_sink& sink)
+        : dump(std::make_shared<sink_output>(sink), ' ', json::error_handler_t::replace)
     {
     }
     // The one json::dump uses, set up as to_json_text sets it up.
     nlohmann::detail::serializer<json> dump;
 };
 
-json_text_sink::json_text_sink(std::string& text) : text_(text), serializer_(std::make_unique<serializer>(text)) {}
+json_text_sink::json_text_sink(std::string& text)
+    : text_(text), used_(text.size()), serializer_(std::make_unique<serializer>(*this))
+{
+}
 
-json_text_sink::~json_text_sink() = default;
+json_text_sink::json_text_sink(std::string& buffer, std::size_t piece_bytes, piece_taker take)
+    : text_(buffer), used_(0), piece_bytes_(piece_bytes), take_(std::move(take)),
+      serializer_(std::make_unique<serializer>(*this))
+{
+    if (piece_bytes_ == 0) {
+        throw std::invalid_argument("json_text_sink: a piece must hold bytes");
+    }
+    text_.clear();
+    text_.resize(piece_bytes_ + least_growth);
+}
+
+json_text_sink::~json_text_sink()
+{
+    if (piece_bytes_ == 0 && !finished_) {
+        text_.resize(used_);
+    }
+}
+
+char* json_text_sink::make_room(std::size_t bytes)
+{
+    if (piece_bytes_ != 0) {
+        hand_whole_pieces();
+    }
+    if (used_ + bytes > text_.size()) {
+        text_.resize(std::max({text_.size() * 2, used_ + bytes, least_growth}));
+    }
+    return text_.data() + used_;
+}
+
+void json_text_sink::hand_whole_pieces()
+{
+    std::size_t handed = 0;
+    for (; used_ - handed >= piece_bytes_; handed += piece_bytes_) {
+        take_(std::span(text_.data() + handed, piece_bytes_));
+    }
+    if (handed != 0) {
+        std::memmove(text_.data(), text_.data() + handed, used_ - handed);
+        used_ -= handed;
+    }
+}
+
+void json_text_sink::finish()
+{
+    if (std::exchange(finished_, true)) {
+        return;
+    }
+    if (piece_bytes_ == 0) {
+        text_.resize(used_);
+        return;
+    }
+    hand_whole_pieces();
+    if (used_ != 0) {
+        take_(std::span(text_.data(), used_));
+    }
+    used_ = 0;
+    text_.clear();
+}
 
 namespace {
 
@@ -178,12 +257,13 @@ bool plain_ascii(std::string_view value)
     return plain(word);
 }
 
-// Appends `before`, then `value` in quotes, then `after`, growing the text once.
-void append_plain(std::string& text, std::string_view before, std::string_view value, std::string_view after)
+}  // namespace
+
+// Appends `before`, then `value` in quotes, then `after`, finding room once.
+void json_text_sink::append_quoted(std::string_view before, std::string_view value, std::string_view after)
 {
-    const std::size_t at = text.size();
-    text.resize(at + before.size() + value.size() + after.size() + 2);
-    char* write = text.data() + at;
+    char* write = room(before.size() + value.size() + after.size() + 2);
+    char* const start = write;
     const auto put = [&write](std::string_view piece) {
         if (!piece.empty()) {
             std::memcpy(write, piece.data(), piece.size());
@@ -191,48 +271,44 @@ void append_plain(std::string& text, std::string_view before, std::string_view v
         }
     };
     put(before);
-    put("\"");
+    *write++ = '"';
     put(value);
-    put("\"");
+    *write++ = '"';
     put(after);
+    used_ += static_cast<std::size_t>(write - start);
 }
-
-template <class Integer>
-void append_integer(std::string& text, Integer value)
-{
-    char digits[24];
-    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
-    text.append(digits, written.ptr);
-}
-
-}  // namespace
 
 void json_text_sink::text(std::string_view value)
 {
     // Printable ASCII other than the quote and the backslash is written unchanged; anything else
     // (escapes, UTF-8 to check and perhaps replace) is left to the serializer.
     if (plain_ascii(value)) {
-        append_plain(text_, "", value, "");
+        append_quoted("", value, "");
     } else {
         this->value(json(std::string(value)));
     }
 }
 
-void json_text_sink::member_name(std::string_view name, bool after_another)
+void json_text_sink::escaped_member_name(std::string_view name, bool after_another)
 {
-    const std::string_view comma = after_another ? "," : "";
-    if (plain_ascii(name)) {
-        append_plain(text_, comma, name, ":");
-    } else {
-        raw(comma);
-        text(name);
-        raw(':');
+    if (after_another) {
+        raw(',');
     }
+    text(name);
+    raw(':');
 }
 
-void json_text_sink::integer(std::int64_t value) { append_integer(text_, value); }
+void json_text_sink::integer(std::int64_t value) { append_integer(value); }
 
-void json_text_sink::integer(std::uint64_t value) { append_integer(text_, value); }
+void json_text_sink::integer(std::uint64_t value) { append_integer(value); }
+
+template <class Integer>
+void json_text_sink::append_integer(Integer value)
+{
+    constexpr std::size_t most_digits = std::numeric_limits<Integer>::digits10 + 2;
+    char* write = room(most_digits);
+    used_ += static_cast<std::size_t>(std::to_chars(write, write + most_digits, value).ptr - write);
+}
 
 void json_text_sink::floating(double value)
 {
@@ -244,7 +320,7 @@ void json_text_sink::floating(double value)
             raw("-0.0");
             return;
         }
-        append_integer(text_, static_cast<std::int64_t>(value));
+        integer(static_cast<std::int64_t>(value));
         raw(".0");
         return;
     }

@@ -53,10 +53,12 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -88,22 +90,86 @@ json to_json_value(const T& value);
 template <class T, class Value>
 void from_json_value(const Value& value, T& target, std::string_view member);
 
+// A member's name as the writer is given it. Names are literals in the source, so whether one
+// needs escaping is settled when the program is compiled rather than for every record of a large
+// show.
+class json_member_name {
+public:
+    template <std::size_t N>
+    consteval json_member_name(const char (&literal)[N]) : text_(literal, N - 1), plain_(plain_text(text_))
+    {
+    }
+    // A name known only when the program runs.
+    explicit json_member_name(std::string_view name) : text_(name), plain_(plain_text(name)) {}
+
+    std::string_view text() const { return text_; }
+    // Printable ASCII other than the quote and the backslash: written as it stands.
+    bool plain() const { return plain_; }
+
+private:
+    static constexpr bool plain_text(std::string_view text)
+    {
+        for (const char c : text) {
+            if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::string_view text_;
+    bool plain_;
+};
+
 // Stored text written straight from records, without building a tree first: the bytes are those
 // to_json_text gives for the same values' tree. Scalars and texts that need escaping go through
 // the JSON library's own serializer, so numbers and escapes cannot differ.
 class json_text_sink {
 public:
+    // The whole text, appended to `text`, which holds it once finish() has run (or the sink is
+    // gone).
     explicit json_text_sink(std::string& text);
+    // The text handed to `take` as it is written, in pieces of exactly `piece_bytes` and a shorter
+    // last one from finish(), so a large record's text is never held whole; `buffer` holds what is
+    // not handed yet.
+    // The taker may change the piece where it lies (a cipher does).
+    using piece_taker = std::function<void(std::span<char>)>;
+    json_text_sink(std::string& buffer, std::size_t piece_bytes, piece_taker take);
     ~json_text_sink();
     json_text_sink(const json_text_sink&) = delete;
     json_text_sink& operator=(const json_text_sink&) = delete;
 
-    void raw(char c) { text_.push_back(c); }
-    void raw(std::string_view text) { text_.append(text); }
+    void raw(char c)
+    {
+        *room(1) = c;
+        ++used_;
+    }
+    void raw(std::string_view text)
+    {
+        if (!text.empty()) {
+            std::memcpy(room(text.size()), text.data(), text.size());
+            used_ += text.size();
+        }
+    }
     // A text as a JSON string.
     void text(std::string_view value);
     // A member's name as a JSON string and its colon, after a comma when it follows another member.
-    void member_name(std::string_view name, bool after_another);
+    void member_name(json_member_name name, bool after_another)
+    {
+        if (!name.plain()) {
+            escaped_member_name(name.text(), after_another);
+            return;
+        }
+        // Inlined where a record lists its members, so each name is copied as the constant it is.
+        const std::size_t comma = after_another ? 1 : 0;
+        char* write = room(name.text().size() + 4);
+        write[0] = ',';
+        write[comma] = '"';
+        std::memcpy(write + comma + 1, name.text().data(), name.text().size());
+        write[comma + 1 + name.text().size()] = '"';
+        write[comma + 2 + name.text().size()] = ':';
+        used_ += comma + 3 + name.text().size();
+    }
     // An integer, in the digits the JSON library writes.
     void integer(std::int64_t value);
     void integer(std::uint64_t value);
@@ -112,9 +178,26 @@ public:
     // Any value, as to_json_text writes it.
     void value(const json& value);
 
+    // After the last write: the text is complete in `text`, or its last piece is handed.
+    void finish();
+
 private:
+    // Where the next `bytes` go: the text is written into a buffer sized ahead, so each write
+    // checks for room once and never fills bytes it then overwrites.
+    char* room(std::size_t bytes) { return used_ + bytes <= text_.size() ? text_.data() + used_ : make_room(bytes); }
+    char* make_room(std::size_t bytes);
+    void hand_whole_pieces();
+    void escaped_member_name(std::string_view name, bool after_another);
+    void append_quoted(std::string_view before, std::string_view value, std::string_view after);
+    template <class Integer>
+    void append_integer(Integer value);
+
     struct serializer;
-    std::string& text_;
+    std::string& text_;  // its size is the room written into; bytes from used_ on are not text
+    std::size_t used_;
+    std::size_t piece_bytes_ = 0;  // 0 for the whole text in one
+    piece_taker take_;
+    bool finished_ = false;
     std::unique_ptr<serializer> serializer_;
 };
 
@@ -129,35 +212,35 @@ public:
     explicit json_writer(json_text_sink& sink) : sink_(&sink) { sink.raw('{'); }
 
     template <class T>
-    json_writer& field(std::string_view name, const T& value)
+    json_writer& field(json_member_name name, const T& value)
     {
         if (sink_) {
             sink_->member_name(name, wrote_member_);
             wrote_member_ = true;
             write_json_text(*sink_, value);
         } else {
-            object_[std::string(name)] = to_json_value(value);
+            object_[std::string(name.text())] = to_json_value(value);
         }
         return *this;
     }
 
     // Written from `get` (a getter or any callable taking the record); `set` is for reading.
     template <class Record, class Getter, class Setter>
-    json_writer& property(std::string_view name, const Record& record, Getter&& get, Setter&&)
+    json_writer& property(json_member_name name, const Record& record, Getter&& get, Setter&&)
     {
         return field(name, std::invoke(std::forward<Getter>(get), record));
     }
 
     // Written here; reading skips it.
     template <class T>
-    json_writer& written_only(std::string_view name, const T& value)
+    json_writer& written_only(json_member_name name, const T& value)
     {
         return field(name, value);
     }
 
     // `written` is stored in place of the member, which reading fills.
     template <class T, class U>
-    json_writer& field_written_as(std::string_view name, const T&, const U& written)
+    json_writer& field_written_as(json_member_name name, const T&, const U& written)
     {
         return field(name, written);
     }
@@ -272,6 +355,7 @@ std::string json_text_of(const T& value)
     std::string text;
     json_text_sink sink(text);
     write_json_text(sink, value);
+    sink.finish();
     return text;
 }
 
@@ -284,6 +368,7 @@ std::string json_text_of_members(Write&& write)
     json_writer out(sink);
     std::forward<Write>(write)(out);
     out.end();
+    sink.finish();
     return text;
 }
 // Throws json_read_error when the text is not JSON.

@@ -36,9 +36,11 @@ struct rc4_keystream_cache::kept_stream {
     rc4::keystream after;
 };
 
-// The slices that cover a text, and the state after them when the text runs past them.
+// The kept slices that cover a text from its first byte, and the state after them when the text
+// runs past them.
 struct rc4_keystream_cache::stream_part {
     std::vector<std::shared_ptr<const slice>> slices;
+    std::size_t skipped = 0;  // bytes of the first slice before the text's first
     std::optional<rc4::keystream> rest;
 };
 
@@ -52,7 +54,8 @@ rc4_keystream_cache& rc4_keystream_cache::shared()
     return cache;
 }
 
-bool rc4_keystream_cache::take_part(std::span<const std::uint8_t> key, std::size_t size, stream_part& part)
+bool rc4_keystream_cache::take_part(std::span<const std::uint8_t> key, std::size_t from, std::size_t size,
+                                    stream_part& part)
 {
     const std::string name(reinterpret_cast<const char*>(key.data()), key.size());
     std::lock_guard lock(mutex_);
@@ -66,15 +69,20 @@ bool rc4_keystream_cache::take_part(std::span<const std::uint8_t> key, std::size
     kept_stream& stream = *at->second;
     // Made under the lock: another reader of the key waits for the slices rather than making
     // them too.
-    const std::size_t wanted = std::min(size, limits_.bytes_per_key);
-    while (stream.slices.size() * limits_.slice_bytes < wanted) {
+    const std::size_t end = std::min(from + size, limits_.bytes_per_key);
+    while (stream.slices.size() * limits_.slice_bytes < end) {
         auto made = std::make_shared<slice>(limits_.slice_bytes, std::uint8_t{0});
         stream.after.apply(*made);
         stream.slices.push_back(std::move(made));
     }
-    const std::size_t covering = (wanted + limits_.slice_bytes - 1) / limits_.slice_bytes;
-    part.slices.assign(stream.slices.begin(), stream.slices.begin() + static_cast<std::ptrdiff_t>(covering));
-    if (size > stream.slices.size() * limits_.slice_bytes) {
+    if (from < end) {
+        const std::size_t first = from / limits_.slice_bytes;
+        const std::size_t covering = (end + limits_.slice_bytes - 1) / limits_.slice_bytes;
+        part.slices.assign(stream.slices.begin() + static_cast<std::ptrdiff_t>(first),
+                           stream.slices.begin() + static_cast<std::ptrdiff_t>(covering));
+        part.skipped = from % limits_.slice_bytes;
+    }
+    if (from + size > stream.slices.size() * limits_.slice_bytes) {
         part.rest = stream.after;
     }
     return true;
@@ -82,19 +90,48 @@ bool rc4_keystream_cache::take_part(std::span<const std::uint8_t> key, std::size
 
 void rc4_keystream_cache::apply(std::span<std::uint8_t> data, std::span<const std::uint8_t> key)
 {
-    stream_part part;
-    if (key.empty() || data.empty() || !take_part(key, data.size(), part)) {
-        rc4::keystream(key).apply(data);  // refuses an empty key as the cipher does
+    running_cipher(*this, key).apply(data);
+}
+
+rc4_keystream_cache::running_cipher::running_cipher(rc4_keystream_cache& cache, std::span<const std::uint8_t> key)
+    : cache_(cache), key_(reinterpret_cast<const char*>(key.data()), key.size())
+{
+    if (key.empty()) {
+        static_cast<void>(rc4::keystream(key));  // refuses it as the cipher does
+    }
+}
+
+void rc4_keystream_cache::running_cipher::apply(std::span<std::uint8_t> piece)
+{
+    const auto key = std::span(reinterpret_cast<const std::uint8_t*>(key_.data()), key_.size());
+    if (piece.empty()) {
         return;
     }
-    // Combined outside the lock: a kept slice never changes.
-    for (const auto& kept : part.slices) {
-        const std::size_t count = std::min(data.size(), kept->size());
-        combine(data.first(count), kept->data());
-        data = data.subspan(count);
+    if (!beyond_kept_) {
+        stream_part part;
+        if (!cache_.take_part(key, at_, piece.size(), part)) {
+            // A key the cache has no room for is enciphered as before: from its first byte.
+            beyond_kept_.emplace(key);
+            for (std::size_t skipped = 0; skipped < at_; ++skipped) {
+                beyond_kept_->next();
+            }
+        }
+        // Combined outside the lock: a kept slice never changes.
+        std::size_t skipped = part.skipped;
+        for (const auto& kept : part.slices) {
+            const std::size_t count = std::min(piece.size(), kept->size() - skipped);
+            combine(piece.first(count), kept->data() + skipped);
+            piece = piece.subspan(count);
+            at_ += count;
+            skipped = 0;
+        }
+        if (part.rest) {
+            beyond_kept_ = std::move(part.rest);
+        }
     }
-    if (part.rest) {
-        part.rest->apply(data);
+    if (beyond_kept_) {
+        beyond_kept_->apply(piece);
+        at_ += piece.size();
     }
 }
 

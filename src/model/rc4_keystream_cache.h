@@ -1,10 +1,13 @@
 #pragma once
 
+#include "model/rc4.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,10 +44,26 @@ public:
     // Throws std::invalid_argument for an empty key.
     void apply(std::span<std::uint8_t> data, std::span<const std::uint8_t> key);
 
+    // Enciphers one text handed a piece at a time, each piece with the keystream bytes after the
+    // last piece's: the pieces come out as the whole text would.
+    class running_cipher {
+    public:
+        // Throws std::invalid_argument for an empty key.
+        running_cipher(rc4_keystream_cache& cache, std::span<const std::uint8_t> key);
+        void apply(std::span<std::uint8_t> piece);
+
+    private:
+        rc4_keystream_cache& cache_;
+        std::string key_;
+        std::size_t at_ = 0;  // keystream bytes used so far
+        // The cipher itself once the text runs past the kept stream, or for a key not kept.
+        std::optional<rc4::keystream> beyond_kept_;
+    };
+
 private:
     struct kept_stream;
     struct stream_part;
-    bool take_part(std::span<const std::uint8_t> key, std::size_t size, stream_part& part);
+    bool take_part(std::span<const std::uint8_t> key, std::size_t from, std::size_t size, stream_part& part);
 
     const limits limits_;
     std::mutex mutex_;  // guards streams_

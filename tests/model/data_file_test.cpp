@@ -1,5 +1,6 @@
 #include "model/atomic_file.h"
 #include "model/data_file.h"
+#include "model/envelope_file_writer.h"
 #include "model/rc4.h"
 
 #include "support/temporary_folder.h"
@@ -218,13 +219,13 @@ TEST_F(DataFile, AFileOfManyPiecesReadsBackWholeWithAByteOrderMarkAndLineBreaks)
     }
 }
 
-// A save writes its envelope a piece at a time; the file must be the whole envelope's bytes,
-// whether the text ends inside a piece, on a piece's edge or just past it.
+// A save writes its envelope a piece at a time as its text is made; the file must be the whole
+// envelope's bytes, whether the text ends inside a piece, on a piece's edge or just past it.
 TEST_F(DataFile, EnvelopeWrittenInPiecesIsTheWholeEnvelope)
 {
-    constexpr std::size_t piece = std::size_t{3} << 18;
+    constexpr std::size_t piece = data_file::envelope_file_writer::piece_bytes;
     const auto file = data_ / "pieces.sks";
-    std::string kept_piece;
+    std::string kept_digits;
     for (const std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{100}, piece - 1, piece,
                                    piece + 1, 4 * piece + 2}) {
         std::string text(size, ' ');
@@ -232,9 +233,17 @@ TEST_F(DataFile, EnvelopeWrittenInPiecesIsTheWholeEnvelope)
             text[i] = static_cast<char>(i * 7919 % 251);
         }
         std::string enciphered = text;
-        ASSERT_TRUE(data_file::replace_with_envelope(file, enciphered, test_key, kept_piece)) << size;
+        data_file::envelope_file_writer envelope(file, test_key, kept_digits);
+        for (std::size_t at = 0; at < size; at += piece) {
+            ASSERT_TRUE(envelope.write(std::span(enciphered).subspan(at, std::min(piece, size - at)))) << size;
+        }
+        ASSERT_TRUE(envelope.commit()) << size;
         EXPECT_EQ(contents_of(file), data_file::encode_envelope_text(text, test_key)) << size;
     }
+    data_file::envelope_file_writer envelope(file, test_key, kept_digits);
+    std::string short_piece = "ab";
+    ASSERT_TRUE(envelope.write(short_piece));
+    EXPECT_THROW(envelope.write(short_piece), std::logic_error);
 }
 
 TEST_F(DataFile, PiecesJoinIntoTheFileAndAThrowingSourceLeavesTheOldOne)

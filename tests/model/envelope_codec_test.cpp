@@ -140,6 +140,33 @@ TEST(Rc4KeystreamCache, GivesTheCiphersBytesForAnyLengthInAnyOrder)
     }
 }
 
+// A save enciphers its text a piece at a time as it is written: the pieces must come out as the
+// whole text would, wherever they start and end against the slices and the end of what is kept,
+// for a kept key and for one the cache has no room for.
+TEST(Rc4KeystreamCache, PiecesOfOneTextGiveTheWholeTextsBytes)
+{
+    rc4_keystream_cache cache(small_limits);
+    const auto bytes_of = [](const std::string& key) {
+        return std::span(reinterpret_cast<const std::uint8_t*>(key.data()), key.size());
+    };
+    const std::vector<std::vector<std::size_t>> cuts = {
+        {1, 63, 1, 64, 127, 3000}, {256, 1, 10}, {255, 1, 1}, {300}, {64, 64, 64, 64, 64}, {0, 7, 0, 250, 0, 9},
+    };
+    for (const std::string key : {"kept key", "key 0", "key 1", "key 2"}) {
+        for (const auto& sizes : cuts) {
+            rc4_keystream_cache::running_cipher cipher(cache, bytes_of(key));
+            std::vector<std::uint8_t> whole;
+            for (const std::size_t size : sizes) {
+                std::vector<std::uint8_t> piece(size, 0x5A);
+                cipher.apply(piece);
+                whole.insert(whole.end(), piece.begin(), piece.end());
+            }
+            ASSERT_EQ(whole, cipher_of(whole.size(), key)) << key << ", cut " << &sizes - cuts.data();
+        }
+    }
+    EXPECT_THROW(rc4_keystream_cache::running_cipher(cache, {}), std::invalid_argument);
+}
+
 TEST(Rc4KeystreamCache, KeysPastTheKeptOnesAndThreadsAtOnceGiveTheCiphersBytes)
 {
     rc4_keystream_cache cache(small_limits);

@@ -225,14 +225,47 @@ TEST(StraightTextWriting, FloatingPointNumbersGiveTheDumpedDigits)
     }
 }
 
+// A save hands its text on in pieces as it is made: every piece but the last must be exactly the
+// size asked, and the pieces must join into the whole text, whatever the serializer wrote and
+// however a value outgrows the room kept beyond a piece.
+TEST(StraightTextWriting, TextHandedInPiecesJoinsIntoTheWholeText)
+{
+    script s = awkward_script();
+    s.title = std::string(300000, 't') + "\"";
+    s.location = std::string(200000, '\xC3');
+    const auto write = [&s](json_writer& out) { out.field("quote\"d", 1).field("script_content", s); };
+    const std::string whole = json_text_of_members(write);
+    for (const std::size_t piece_bytes : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, std::size_t{786432},
+                                          whole.size(), whole.size() + 1}) {
+        std::vector<std::string> pieces;
+        std::string buffer = "left from before";
+        {
+            json_text_sink sink(buffer, piece_bytes, [&](std::span<char> piece) { pieces.emplace_back(piece.begin(), piece.end()); });
+            json_writer out(sink);
+            write(out);
+            out.end();
+            sink.finish();
+        }
+        ASSERT_FALSE(pieces.empty());
+        std::string joined;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            ASSERT_EQ(pieces[i].size() == piece_bytes, i + 1 < pieces.size() || whole.size() % piece_bytes == 0)
+                << "piece " << i << " of " << piece_bytes;
+            joined += pieces[i];
+        }
+        ASSERT_EQ(joined, whole) << piece_bytes;
+    }
+}
+
 // The saves write straight to text; their files must hold what the tree would have written.
 TEST(StraightTextWriting, SavedFilesHoldTheTreeText)
 {
     temporary_folder folder;
-    const script s = awkward_script();
-    ASSERT_EQ(script_utils::save_script(s, folder / "show.sks"), 0);
-    json wrapper = {{"file_version", script_file::current_version}, {"script_content", to_json_value(s)}};
-    EXPECT_EQ(rc4::decrypt(text_of(folder / "show.sks"), build_settings::script_file_key), to_json_text(wrapper));
+    for (const script& saved : {awkward_script(), populated_script(100, 50)}) {
+        ASSERT_EQ(script_utils::save_script(saved, folder / "show.sks"), 0);
+        json wrapper = {{"file_version", script_file::current_version}, {"script_content", to_json_value(saved)}};
+        EXPECT_EQ(rc4::decrypt(text_of(folder / "show.sks"), build_settings::script_file_key), to_json_text(wrapper));
+    }
 
     const auto ff = populated_fire_file(30, 480, 2);
     ff->title = std::string("bad \xC3\x28");
