@@ -47,7 +47,9 @@ std::string base64::encode(std::span<const std::uint8_t> bytes)
 
 void base64::encode_into(std::span<const std::uint8_t> bytes, std::string& text)
 {
-    text.assign((bytes.size() + 2) / 3 * 4, '=');
+    // Sized, not filled: every digit is written below, and a text used again for pieces of one size
+    // is not cleared and refilled each time.
+    text.resize((bytes.size() + 2) / 3 * 4);
     char* write = text.data();
     const std::size_t in_blocks = base64_simd::encode_blocks(bytes.data(), bytes.size(), write);
     write += in_blocks / 3 * 4;
@@ -66,9 +68,8 @@ void base64::encode_into(std::span<const std::uint8_t> bytes, std::string& text)
         }
         write[0] = alphabet[(group >> 18) & 0x3F];
         write[1] = alphabet[(group >> 12) & 0x3F];
-        if (rest == 2) {
-            write[2] = alphabet[(group >> 6) & 0x3F];
-        }
+        write[2] = rest == 2 ? alphabet[(group >> 6) & 0x3F] : '=';
+        write[3] = '=';
     }
 }
 

@@ -239,6 +239,10 @@ TEST(Base64, EveryLengthAndByteRoundTripsAlsoWithLineBreaks)
     for (std::size_t length = 0; length < 300; ++length) {
         const std::string text = base64::encode(bytes);
         ASSERT_EQ(text.size(), (length + 2) / 3 * 4);
+        // Into a text that held other digits, as the room a save encodes each piece in does.
+        std::string reused(1000, '#');
+        base64::encode_into(bytes, reused);
+        ASSERT_EQ(reused, text) << length;
         ASSERT_EQ(base64::decode(text), bytes) << length;
         std::string broken;
         for (std::size_t i = 0; i < text.size(); ++i) {
