@@ -129,11 +129,12 @@ public:
     // The whole text, appended to `text`, which holds it once finish() has run (or the sink is
     // gone).
     explicit json_text_sink(std::string& text);
+    // What the text is handed to a piece at a time; it may change the piece where it lies (a
+    // cipher does).
+    using piece_taker = std::function<void(std::span<char>)>;
     // The text handed to `take` as it is written, in pieces of exactly `piece_bytes` and a shorter
     // last one from finish(), so a large record's text is never held whole; `buffer` holds what is
     // not handed yet.
-    // The taker may change the piece where it lies (a cipher does).
-    using piece_taker = std::function<void(std::span<char>)>;
     json_text_sink(std::string& buffer, std::size_t piece_bytes, piece_taker take);
     ~json_text_sink();
     json_text_sink(const json_text_sink&) = delete;
@@ -165,7 +166,9 @@ public:
         char* write = room(name.text().size() + 4);
         write[0] = ',';
         write[comma] = '"';
-        std::memcpy(write + comma + 1, name.text().data(), name.text().size());
+        if (!name.text().empty()) {
+            std::memcpy(write + comma + 1, name.text().data(), name.text().size());
+        }
         write[comma + 1 + name.text().size()] = '"';
         write[comma + 2 + name.text().size()] = ':';
         used_ += comma + 3 + name.text().size();

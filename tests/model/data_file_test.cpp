@@ -240,10 +240,17 @@ TEST_F(DataFile, EnvelopeWrittenInPiecesIsTheWholeEnvelope)
         ASSERT_TRUE(envelope.commit()) << size;
         EXPECT_EQ(contents_of(file), data_file::encode_envelope_text(text, test_key)) << size;
     }
-    data_file::envelope_file_writer envelope(file, test_key, kept_digits);
-    std::string short_piece = "ab";
-    ASSERT_TRUE(envelope.write(short_piece));
-    EXPECT_THROW(envelope.write(short_piece), std::logic_error);
+    // A save that stops before its commit (here a piece after the last) leaves the old file and no
+    // temporary.
+    const std::string before = contents_of(file);
+    {
+        data_file::envelope_file_writer envelope(file, test_key, kept_digits);
+        std::string short_piece = "ab";
+        ASSERT_TRUE(envelope.write(short_piece));
+        EXPECT_THROW(envelope.write(short_piece), std::logic_error);
+    }
+    EXPECT_EQ(contents_of(file), before);
+    EXPECT_EQ(names_in(data_.path()), std::vector<std::string>{"pieces.sks"});
 }
 
 TEST_F(DataFile, PiecesJoinIntoTheFileAndAThrowingSourceLeavesTheOldOne)
