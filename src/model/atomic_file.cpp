@@ -209,29 +209,8 @@ std::pair<file_descriptor, std::filesystem::path> create_temporary(const std::fi
 bool atomic_file::replace(const std::filesystem::path& target, std::span<const std::uint8_t> content,
                           std::optional<std::filesystem::perms> mode)
 {
-    bool given = false;
-    return replace_in_pieces(
-        target,
-        [&]() -> std::span<const std::uint8_t> {
-            return std::exchange(given, true) ? std::span<const std::uint8_t>() : content;
-        },
-        mode);
-}
-
-bool atomic_file::replace_in_pieces(const std::filesystem::path& target, const piece_source& next_piece,
-                                    std::optional<std::filesystem::perms> mode)
-{
     replacement file(target, mode);
-    try {
-        for (auto piece = next_piece(); !piece.empty(); piece = next_piece()) {
-            if (!file.write(piece)) {
-                return false;
-            }
-        }
-    } catch (...) {
-        return false;
-    }
-    return file.commit();
+    return file.write(content) && file.commit();
 }
 
 atomic_file::replacement::replacement(const std::filesystem::path& target, std::optional<std::filesystem::perms> mode)

@@ -28,16 +28,8 @@ public:
     static bool replace(const std::filesystem::path& target, std::string_view content,
                         std::optional<std::filesystem::perms> mode = std::nullopt);
 
-    // The same with the content made a piece at a time: `next_piece` gives each piece in turn,
-    // valid until it is asked again, and an empty one after the last. A throw from it fails the
-    // replacement like a failed write.
-    using piece_source = std::function<std::span<const std::uint8_t>()>;
-    static bool replace_in_pieces(const std::filesystem::path& target, const piece_source& next_piece,
-                                  std::optional<std::filesystem::perms> mode = std::nullopt);
-
-    // A replacement written as its content is made, for content made by code that hands it on
-    // rather than being asked for it: the temporary file is created at once and each piece
-    // written to it, and `target` is only replaced by commit(). One never committed, or whose
+    // The same with the content written a piece at a time as it is made: the temporary file is
+    // created at once and each piece written to it, and `target` is only replaced by commit(). One never committed, or whose
     // commit failed before the rename, leaves the old file and no temporary.
     class replacement {
     public:

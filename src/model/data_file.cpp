@@ -9,7 +9,6 @@
 #include "model/rc4.h"
 #include "model/time_source.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>

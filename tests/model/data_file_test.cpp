@@ -253,29 +253,26 @@ TEST_F(DataFile, EnvelopeWrittenInPiecesIsTheWholeEnvelope)
     EXPECT_EQ(names_in(data_.path()), std::vector<std::string>{"pieces.sks"});
 }
 
-TEST_F(DataFile, PiecesJoinIntoTheFileAndAThrowingSourceLeavesTheOldOne)
+TEST_F(DataFile, PiecesJoinIntoTheFileAndAnUncommittedReplacementLeavesTheOldOne)
 {
     const auto file = data_ / "old.sks";
-    const std::vector<std::string> pieces = {"ab", "cd", "e"};
-    std::size_t asked = 0;
-    const auto next = [&]() -> std::span<const std::uint8_t> {
-        if (asked == pieces.size()) {
-            return {};
-        }
-        const std::string& piece = pieces[asked++];
+    const auto bytes = [](const std::string& piece) {
         return std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size());
     };
-    ASSERT_TRUE(atomic_file::replace_in_pieces(file, next));
+    {
+        atomic_file::replacement replacement(file);
+        for (const std::string piece : {"ab", "cd", "e"}) {
+            ASSERT_TRUE(replacement.write(bytes(piece)));
+        }
+        ASSERT_TRUE(replacement.commit());
+    }
     EXPECT_EQ(contents_of(file), "abcde");
 
-    asked = 0;
-    const auto failing = [&]() -> std::span<const std::uint8_t> {
-        if (asked++ > 0) {
-            throw std::runtime_error("out of memory");
-        }
-        return std::span(reinterpret_cast<const std::uint8_t*>(pieces[0].data()), pieces[0].size());
-    };
-    EXPECT_FALSE(atomic_file::replace_in_pieces(file, failing));
+    {
+        // As when the code making the content throws after its first piece.
+        atomic_file::replacement replacement(file);
+        ASSERT_TRUE(replacement.write(bytes("ab")));
+    }
     EXPECT_EQ(contents_of(file), "abcde");
     EXPECT_EQ(names_in(data_.path()), std::vector<std::string>{"old.sks"});
 }
