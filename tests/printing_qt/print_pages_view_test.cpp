@@ -2,6 +2,7 @@
 // and sizes do to them, and how the canvas keeps, lays out and lets go of its sheets.
 
 #include "model/debug_log.h"
+#include "platform/qt/qt_on_demand_print_element.h"
 #include "platform/qt/qt_print_canvas.h"
 #include "platform_qt/qt_test_application.h"
 #include "printing/print_body_reports.h"
@@ -16,8 +17,12 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QSize>
+#include <QWidget>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Skorvan {
@@ -114,6 +119,72 @@ TEST_F(print_pages_view_test, removed_sheets_leave_the_canvas_and_outlive_it)
     canvas.remove_all_pages();
     EXPECT_EQ(canvas.page_count(), 0U);
     EXPECT_EQ(widget(*page).parentWidget(), nullptr);
+}
+
+// A report page laid out on the canvas without its widgets takes its rows from the last frame laid
+// out with widgets; the cases run in order, so a measure kept for a frame of other sizes or texts
+// would give a page the wrong rows.
+TEST_F(print_pages_view_test, a_page_laid_out_without_widgets_holds_the_rows_a_built_one_holds)
+{
+    struct frame_case {
+        QSize page;
+        QSize grid;
+        std::string description;
+    };
+    const std::vector<frame_case> cases = {
+        {{794, 1123}, {700, 1000}, "Gala"},
+        {{794, 1123}, {700, 1000}, "Gala"},
+        {{794, 1123}, {700, 600}, "Gala"},
+        {{794, 1123}, {700, 600}, "Gala\nHarbour night\nLakeside"},
+        {{1123, 794}, {1000, 700}, "Gala"},
+    };
+    const auto laid_out_page = [this](const frame_case& frame) {
+        auto page = wiring_page(frame.description);
+        page->set_size(frame.page.width(), frame.page.height());
+        page->find_body_grid()->set_size(frame.grid.width(), frame.grid.height());
+        canvas.append_page(page);
+        canvas.lay_out_page(*page);
+        return page;
+    };
+    const auto rows = [](print_report& page) { return dynamic_cast<report_grid_body&>(*page.get_body()).visible_rows_count(); };
+    const auto sheet = [](print_report& page) -> qt_on_demand_print_element& {
+        return dynamic_cast<qt_on_demand_print_element&>(*page.platform_element());
+    };
+    std::vector<std::int32_t> held;
+    for (const frame_case& frame : cases) {
+        SCOPED_TRACE(frame.description + " " + std::to_string(frame.grid.height()));
+        auto measured = laid_out_page(frame);
+        EXPECT_FALSE(sheet(*measured).has_widgets());
+        EXPECT_TRUE(canvas.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) << "a measure lets its widgets go";
+        auto built = laid_out_page(frame);
+        widget(*built);
+        EXPECT_EQ(rows(*measured), rows(*built));
+        held.push_back(rows(*measured));
+        sheet(*built).let_go_of_widgets();
+    }
+    EXPECT_LT(held[2], held[1]) << "a shorter grid holds fewer rows";
+    EXPECT_LT(held[3], held[2]) << "a taller header leaves fewer rows";
+    canvas.remove_all_pages();
+}
+
+TEST_F(print_pages_view_test, a_page_built_for_a_paint_is_laid_out_as_on_the_canvas)
+{
+    auto page = wiring_page();
+    page->set_size(794, 1123);
+    page->find_body_grid()->set_size(700, 1000);
+    canvas.append_page(page);
+    canvas.lay_out_page(*page);
+    const std::int32_t measured = dynamic_cast<report_grid_body&>(*page->get_body()).visible_rows_count();
+    auto& sheet = dynamic_cast<qt_on_demand_print_element&>(*page->platform_element());
+
+    QWidget& root = widget(*page);
+    EXPECT_EQ(root.parentWidget(), &canvas);
+    EXPECT_TRUE(root.isVisible());
+    EXPECT_EQ(root.findChild<QWidget*>("body_grid")->size(), QSize(700, 1000));
+    sheet.let_go_of_widgets();
+    EXPECT_FALSE(sheet.has_widgets());
+    EXPECT_TRUE(canvas.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+    EXPECT_EQ(dynamic_cast<report_grid_body&>(*page->get_body()).visible_rows_count(), measured) << "the height stays";
 }
 
 TEST_F(print_pages_view_test, the_canvas_is_never_shown_on_screen)

@@ -1,7 +1,8 @@
-// How long a wiring report of 500 and of 5,000 rows takes to paginate on real widgets (every page
-// laid out and filled, as the preview does on each change of paper) and to print into a PDF
-// file, each beside its floor (between two jobs the event loop runs, as in the application): measuring every cell's text with QFontMetrics, and a QPdfWriter
-// writing the same texts on the same number of pages.
+// How long a wiring report of 500 and of 5,000 rows takes to paginate (every page laid out and
+// filled, as the preview does on each change of paper) and to print into a PDF file, each beside
+// its floor (between two jobs the event loop runs, as in the application): measuring every cell's
+// text with QFontMetrics, and a QPdfWriter writing the same texts on the same number of pages.
+// The preview's first page is timed up to 80,000 rows, the 2,000 pages a job may hold.
 
 #include "model/debug_log.h"
 #include "platform/qt/pdf_print_manager.h"
@@ -121,8 +122,8 @@ void BM_paginate_wiring_report(benchmark::State& state)
 BENCHMARK(BM_paginate_wiring_report)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The preview as the user opens it, through the application's print manager: from asking for it
-// until its first page has been painted, then closed. Only the pages in view are painted, so
-// this is pagination (above) and one page, whatever the report's length.
+// until its first page has been painted, then closed. Pages are laid out without their widgets and
+// only those in view are painted, so this is pagination (above) and one page.
 void BM_preview_first_page(benchmark::State& state)
 {
     application();
@@ -166,7 +167,7 @@ void BM_preview_first_page(benchmark::State& state)
     }
     state.counters["pages"] = static_cast<double>(pages);
 }
-BENCHMARK(BM_preview_first_page)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_preview_first_page)->Arg(500)->Arg(5000)->Arg(20000)->Arg(80000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Floor: each cell's text measured once.
 void BM_measure_report_cells(benchmark::State& state)

@@ -2,6 +2,7 @@
 // pages as widgets and the PDF print manager, read back with pdfinfo and pdftotext.
 
 #include "platform/qt/pdf_print_manager.h"
+#include "platform/qt/qt_on_demand_print_element.h"
 #include "platform/qt/qt_print_canvas.h"
 #include "platform_qt/qt_test_application.h"
 #include "printing/print_helper.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QPageSize>
+#include <QWidget>
 
 #include <memory>
 #include <string>
@@ -105,6 +107,19 @@ TEST_F(report_pdf_test, the_rows_a_page_holds_follow_from_the_height_of_its_grid
     // An A4 page's grid holds 40 rows of 24 px below its 28 px header; 200 rows are five pages.
     EXPECT_EQ(per_page, 40);
     EXPECT_EQ(pdf_page_count(pdf), 5);
+}
+
+TEST_F(report_pdf_test, each_page_has_widgets_only_while_it_is_painted)
+{
+    ASSERT_EQ(print(200), 5U);
+
+    EXPECT_TRUE(canvas.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+    for (const auto& page : host.pages) {
+        auto* sheet = dynamic_cast<qt_on_demand_print_element*>(page->platform_element());
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_FALSE(sheet->has_widgets());
+    }
+    EXPECT_THAT(pdf_page_text(pdf, 5), HasSubstr("Pos200"));
 }
 
 }  // namespace

@@ -1,31 +1,15 @@
 #include "platform/qt/qt_print_canvas.h"
 
+#include "platform/qt/qt_on_demand_print_element.h"
 #include "platform/qt/qt_print_element.h"
-
-#include <QLayout>
-
-#include <deque>
 
 namespace Skorvan {
 
 namespace {
 
-// Parents first, so each layout runs inside the geometry its parent's layout just gave it.
-void activate_layouts(QWidget& root)
+qt_on_demand_print_element* on_demand(print_page& page)
 {
-    std::deque<QWidget*> waiting{&root};
-    while (!waiting.empty()) {
-        QWidget* widget = waiting.front();
-        waiting.pop_front();
-        widget->ensurePolished();
-        // Only a layout whose contents or room changed is done again.
-        if (QLayout* layout = widget->layout()) {
-            layout->activate();
-        }
-        for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            waiting.push_back(child);
-        }
-    }
+    return dynamic_cast<qt_on_demand_print_element*>(page.platform_element());
 }
 
 }  // namespace
@@ -50,7 +34,9 @@ qt_print_canvas::~qt_print_canvas()
 
 void qt_print_canvas::append_page(std::shared_ptr<print_page> page)
 {
-    if (QWidget* widget = widget_of(*page)) {
+    if (qt_on_demand_print_element* sheet = on_demand(*page)) {
+        sheet->place_on(this);
+    } else if (QWidget* widget = widget_of(*page)) {
         widget->setParent(this);
         widget->move(0, 0);
         widget->show();
@@ -64,7 +50,9 @@ void qt_print_canvas::remove_all_pages()
     pages_.clear();
     for (const auto& page : removed) {
         page->unloaded();
-        if (QWidget* widget = widget_of(*page)) {
+        if (qt_on_demand_print_element* sheet = on_demand(*page)) {
+            sheet->place_on(nullptr);
+        } else if (QWidget* widget = widget_of(*page)) {
             widget->hide();
             widget->setParent(nullptr);
         }
@@ -73,16 +61,23 @@ void qt_print_canvas::remove_all_pages()
 
 void qt_print_canvas::lay_out_page(print_page& page)
 {
-    if (QWidget* widget = widget_of(page)) {
-        activate_layouts(*widget);
+    if (qt_on_demand_print_element* sheet = on_demand(page)) {
+        sheet->lay_out();
+    } else if (QWidget* widget = widget_of(page)) {
+        lay_out_widget_tree(*widget);
     }
 }
 
 void qt_print_canvas::update_layout()
 {
     for (const auto& page : pages_) {
+        qt_on_demand_print_element* sheet = on_demand(*page);
+        // A sheet without widgets is laid out whole when they are built.
+        if (sheet != nullptr && !sheet->has_widgets()) {
+            continue;
+        }
         if (QWidget* widget = widget_of(*page)) {
-            activate_layouts(*widget);
+            lay_out_widget_tree(*widget);
         }
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 // The printing canvas of a host page: a window of the page that is never shown on screen, so the
-// sheets of a job are real, laid-out widgets with their actual sizes while nobody sees them.
+// sheets of a job are real, laid-out widgets with their actual sizes while nobody sees them. A
+// sheet that builds its widgets on demand (qt_on_demand_print_element) is held without them and
+// builds them here only while it is painted.
 
 #include "platform/print_page.h"
 

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_print_document.h"
 
 #include "platform/qt/printer_painted_widget.h"
+#include "platform/qt/qt_on_demand_print_element.h"
 #include "platform/qt/qt_print_element.h"
 
 #include <QCoreApplication>
@@ -43,6 +44,29 @@ std::vector<std::pair<QWidget*, printer_painted_widget*>> printer_painted_widget
     return found;
 }
 
+// A sheet that builds its widgets on demand and had none builds them for this paint and lets them
+// go after it, so a long job holds one page's widgets at a time.
+class widgets_for_one_paint {
+public:
+    explicit widgets_for_one_paint(print_page& page)
+        : sheet_(dynamic_cast<qt_on_demand_print_element*>(page.platform_element())),
+          built_here_(sheet_ != nullptr && !sheet_->has_widgets())
+    {
+    }
+    ~widgets_for_one_paint()
+    {
+        if (built_here_) {
+            sheet_->let_go_of_widgets();
+        }
+    }
+    widgets_for_one_paint(const widgets_for_one_paint&) = delete;
+    widgets_for_one_paint& operator=(const widgets_for_one_paint&) = delete;
+
+private:
+    qt_on_demand_print_element* sheet_;
+    bool built_here_;
+};
+
 // The sheet's printable part is its "body_grid"; the painter's origin is the paint rectangle's.
 // QWidget::render turns whatever it paints on a printer into one bitmap, so the page is recorded
 // as drawing commands first and those are played onto the printer: text stays text. Playing a
@@ -52,6 +76,7 @@ std::vector<std::pair<QWidget*, printer_painted_widget*>> printer_painted_widget
 // over it, in their places.
 void paint_page(QPainter& painter, QPaintDevice& device, double pixels_per_dip, print_page& page)
 {
+    const widgets_for_one_paint built(page);
     QWidget* widget = widget_of(page);
     if (widget == nullptr) {
         return;

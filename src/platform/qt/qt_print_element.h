@@ -19,4 +19,8 @@ public:
 QWidget* widget_of(print_element* element);
 QWidget* widget_of(print_page& page);
 
+// Lays out a sheet's widget tree, parents first, so each layout runs inside the geometry its
+// parent's layout just gave it; only layouts whose contents or room changed are done again.
+void lay_out_widget_tree(QWidget& root);
+
 }  // namespace Skorvan

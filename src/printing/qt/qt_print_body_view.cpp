@@ -11,7 +11,34 @@
 
 namespace Skorvan {
 
-qt_print_body_view::qt_print_body_view()
+namespace {
+
+QStringList qt_texts(const std::vector<std::string>& texts)
+{
+    QStringList converted;
+    converted.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts) {
+        converted.push_back(QString::fromStdString(text));
+    }
+    return converted;
+}
+
+}  // namespace
+
+qt_print_body_view::~qt_print_body_view()
+{
+    delete body_.data();
+}
+
+QWidget* qt_print_body_view::element_widget()
+{
+    if (!body_) {
+        build();
+    }
+    return body_.data();
+}
+
+void qt_print_body_view::build()
 {
     auto* body = new QWidget();
     body_ = body;
@@ -24,38 +51,39 @@ qt_print_body_view::qt_print_body_view()
     grid->setObjectName(QStringLiteral("data_grid"));
     grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     layout->addWidget(grid);
+    show_on_grid();
 }
 
-qt_print_body_view::~qt_print_body_view()
+void qt_print_body_view::let_go_of_widgets()
 {
+    if (grid_) {
+        laid_out_height_ = grid_->height();
+    }
     delete body_.data();
 }
 
 void qt_print_body_view::show_table(const report_table& table)
 {
+    table_ = table;
+    show_on_grid();
+}
+
+void qt_print_body_view::show_on_grid()
+{
     if (!grid_) {
         return;
     }
-    QStringList headers;
-    headers.reserve(static_cast<qsizetype>(table.headers.size()));
-    for (const std::string& header : table.headers) {
-        headers.push_back(QString::fromStdString(header));
-    }
     std::vector<QStringList> rows;
-    rows.reserve(table.rows.size());
-    for (const auto& texts : table.rows) {
-        QStringList& row = rows.emplace_back();
-        row.reserve(static_cast<qsizetype>(texts.size()));
-        for (const std::string& text : texts) {
-            row.push_back(QString::fromStdString(text));
-        }
+    rows.reserve(table_.rows.size());
+    for (const auto& texts : table_.rows) {
+        rows.push_back(qt_texts(texts));
     }
-    grid_->show_table(std::move(headers), std::move(rows));
+    grid_->show_table(qt_texts(table_.headers), std::move(rows));
 }
 
 double qt_print_body_view::grid_actual_height() const
 {
-    return grid_ ? grid_->height() : 0.0;
+    return grid_ ? grid_->height() : laid_out_height_;
 }
 
 }  // namespace Skorvan

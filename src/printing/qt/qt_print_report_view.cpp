@@ -1,9 +1,10 @@
 #include "printing/qt/qt_print_report_view.h"
 
 #include "platform/print_page.h"
+#include "printing/qt/qt_print_body_view.h"
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace Skorvan {
 
@@ -87,19 +89,72 @@ int whole_pixels(double dips)
 
 class qt_print_report_view::grid_area final : public print_body_grid {
 public:
-    explicit grid_area(QWidget* widget) : widget_(widget) {}
     void set_size(double width, double height) override
     {
-        if (widget_) {
-            widget_->setFixedSize(whole_pixels(width), whole_pixels(height));
+        size_ = QSize(whole_pixels(width), whole_pixels(height));
+        apply();
+    }
+    void show_on(QWidget* widget)
+    {
+        widget_ = widget;
+        apply();
+    }
+    std::optional<QSize> size() const { return size_; }
+
+private:
+    void apply()
+    {
+        if (widget_ && size_) {
+            widget_->setFixedSize(*size_);
         }
     }
 
-private:
     QPointer<QWidget> widget_;
+    std::optional<QSize> size_;
 };
 
-qt_print_report_view::qt_print_report_view()
+// Everything a frame's layout follows from: two frames alike in these give their bodies the same
+// heights.
+struct qt_print_report_view::layout_inputs {
+    std::optional<QSize> page;
+    std::optional<QSize> grid;
+    QString title;
+    QString description;
+    QString page_number;
+    QFont font;
+    std::size_t bodies = 0;
+
+    bool operator==(const layout_inputs&) const = default;
+};
+
+// What a frame's layout gave its bodies.
+struct qt_print_report_view::measured_frame {
+    layout_inputs inputs;
+    std::vector<double> body_heights;
+};
+
+std::optional<qt_print_report_view::measured_frame>& qt_print_report_view::last_measured_frame()
+{
+    static std::optional<measured_frame> last;
+    return last;
+}
+
+qt_print_report_view::qt_print_report_view() : body_grid_(std::make_unique<grid_area>()) {}
+
+qt_print_report_view::~qt_print_report_view()
+{
+    delete page_.data();
+}
+
+QWidget* qt_print_report_view::element_widget()
+{
+    if (!page_) {
+        build();
+    }
+    return page_.data();
+}
+
+void qt_print_report_view::build()
 {
     auto* page = new QWidget();
     page_ = page;
@@ -111,10 +166,13 @@ qt_print_report_view::qt_print_report_view()
     paper.setColor(QPalette::WindowText, Qt::black);
     paper.setColor(QPalette::Text, Qt::black);
     page->setPalette(paper);
+    if (page_size_) {
+        page->setFixedSize(*page_size_);
+    }
 
     auto* grid = new QWidget(page);
     grid->setObjectName(QStringLiteral("body_grid"));
-    body_grid_ = std::make_unique<grid_area>(grid);
+    body_grid_->show_on(grid);
     auto* layout = new QVBoxLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -122,10 +180,12 @@ qt_print_report_view::qt_print_report_view()
     auto* header = new QHBoxLayout();
     header->addWidget(new svg_image(QStringLiteral(":/printing/skorvan_logo.svg"), QStringLiteral("skorvan_logo_image"), grid));
     auto* texts = new QVBoxLayout();
-    title_ = text_block(QStringLiteral("report_title_text_block"), title_pixels, true, grid);
-    description_ = text_block(QStringLiteral("report_description_text_block"), description_pixels, false, grid);
-    texts->addWidget(title_);
-    texts->addWidget(description_);
+    title_label_ = text_block(QStringLiteral("report_title_text_block"), title_pixels, true, grid);
+    title_label_->setText(title_);
+    description_label_ = text_block(QStringLiteral("report_description_text_block"), description_pixels, false, grid);
+    description_label_->setText(description_);
+    texts->addWidget(title_label_);
+    texts->addWidget(description_label_);
     header->addLayout(texts, 1);
     header->addWidget(new svg_image(QStringLiteral(":/printing/dornhal_logo.svg"), QStringLiteral("dornhal_logo_image"), grid));
     layout->addLayout(header);
@@ -135,37 +195,117 @@ qt_print_report_view::qt_print_report_view()
     auto* body_layout = new QVBoxLayout(report_body);
     body_layout->setContentsMargins(0, 0, 0, 0);
     report_body_layout_ = body_layout;
+    for (print_element* body : bodies_) {
+        if (QWidget* widget = widget_of(body)) {
+            body_layout->addWidget(widget);
+        }
+    }
     layout->addWidget(report_body, 1);
 
-    page_number_ = text_block(QStringLiteral("report_page"), page_number_pixels, false, grid);
-    page_number_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    layout->addWidget(page_number_);
+    page_number_label_ = text_block(QStringLiteral("report_page"), page_number_pixels, false, grid);
+    page_number_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    page_number_label_->setText(page_number_);
+    layout->addWidget(page_number_label_);
+
+    put_on_canvas();
+    lay_out_widget_tree(*page);
 }
 
-qt_print_report_view::~qt_print_report_view()
+void qt_print_report_view::put_on_canvas()
 {
-    qDebug("print report destroyed");
+    if (page_ && canvas_) {
+        page_->setParent(canvas_);
+        page_->move(0, 0);
+        page_->show();
+    }
+}
+
+void qt_print_report_view::place_on(QWidget* canvas)
+{
+    canvas_ = canvas;
+    if (!page_) {
+        return;
+    }
+    if (canvas != nullptr) {
+        put_on_canvas();
+    } else if (keeps_widgets_) {
+        page_->hide();
+        page_->setParent(nullptr);
+    } else {
+        let_go_of_widgets();
+    }
+}
+
+qt_print_report_view::layout_inputs qt_print_report_view::inputs() const
+{
+    return {page_size_, body_grid_->size(), title_, description_, page_number_, QApplication::font(), bodies_.size()};
+}
+
+void qt_print_report_view::lay_out()
+{
+    if (keeps_widgets_ || page_) {
+        lay_out_widget_tree(*element_widget());
+        return;
+    }
+    std::optional<measured_frame>& last = last_measured_frame();
+    layout_inputs wanted = inputs();
+    if (!last || !(last->inputs == wanted)) {
+        element_widget();
+        std::vector<double> heights;
+        for (const qt_print_body_view* body : grid_bodies_) {
+            heights.push_back(body->grid_actual_height());
+        }
+        last = measured_frame{std::move(wanted), std::move(heights)};
+        let_go_of_widgets();
+        return;
+    }
+    for (std::size_t index = 0; index < grid_bodies_.size(); ++index) {
+        grid_bodies_[index]->set_laid_out_height(last->body_heights[index]);
+    }
+}
+
+void qt_print_report_view::let_go_of_widgets()
+{
+    if (keeps_widgets_ || !page_) {
+        return;
+    }
+    // Each body keeps the height its grid was given.
+    for (qt_print_body_view* body : grid_bodies_) {
+        body->let_go_of_widgets();
+    }
     delete page_.data();
 }
 
 void qt_print_report_view::set_title_text(const std::string& text)
 {
-    title_->setText(QString::fromStdString(text));
+    title_ = QString::fromStdString(text);
+    if (title_label_) {
+        title_label_->setText(title_);
+    }
 }
 
 void qt_print_report_view::set_description_text(const std::string& text)
 {
-    description_->setText(QString::fromStdString(text));
+    description_ = QString::fromStdString(text);
+    if (description_label_) {
+        description_label_->setText(description_);
+    }
 }
 
 void qt_print_report_view::set_page_number_text(const std::string& text)
 {
-    page_number_->setText(QString::fromStdString(text));
+    page_number_ = QString::fromStdString(text);
+    if (page_number_label_) {
+        page_number_label_->setText(page_number_);
+    }
 }
 
 void qt_print_report_view::set_page_size(double width, double height)
 {
-    page_->setFixedSize(whole_pixels(width), whole_pixels(height));
+    page_size_ = QSize(whole_pixels(width), whole_pixels(height));
+    if (page_) {
+        page_->setFixedSize(*page_size_);
+    }
 }
 
 print_body_grid* qt_print_report_view::body_grid()
@@ -175,8 +315,19 @@ print_body_grid* qt_print_report_view::body_grid()
 
 void qt_print_report_view::add_body(print_element* body_element)
 {
-    if (QWidget* body = widget_of(body_element)) {
-        report_body_layout_->addWidget(body);
+    if (body_element == nullptr) {
+        return;
+    }
+    bodies_.push_back(body_element);
+    if (auto* grid_body = dynamic_cast<qt_print_body_view*>(body_element)) {
+        grid_bodies_.push_back(grid_body);
+    } else {
+        keeps_widgets_ = true;
+    }
+    if (report_body_layout_) {
+        if (QWidget* widget = widget_of(body_element)) {
+            report_body_layout_->addWidget(widget);
+        }
     }
 }
 
