@@ -121,7 +121,8 @@ struct qt_print_report_view::layout_inputs {
     QString title;
     QString description;
     QString page_number;
-    QFont font;
+    // The application's font by its key: no font outlives the application in the kept measure.
+    QString font;
     std::size_t bodies = 0;
 
     bool operator==(const layout_inputs&) const = default;
@@ -238,7 +239,7 @@ void qt_print_report_view::place_on(QWidget* canvas)
 
 qt_print_report_view::layout_inputs qt_print_report_view::inputs() const
 {
-    return {page_size_, body_grid_->size(), title_, description_, page_number_, QApplication::font(), bodies_.size()};
+    return {page_size_, body_grid_->size(), title_, description_, page_number_, QApplication::font().key(), bodies_.size()};
 }
 
 void qt_print_report_view::lay_out()
