@@ -71,9 +71,9 @@ QFont pixel_font(int pixels, bool bold = false)
     return font;
 }
 
-QLabel* text_block(const QString& name, int pixels, bool bold, QWidget* parent)
+QLabel* text_block(const QString& name, int pixels, bool bold, const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setFont(pixel_font(pixels, bold));
     return label;
@@ -83,6 +83,15 @@ int whole_pixels(double dips)
 {
     // Never more than the room given: a fraction left over is margin, not page.
     return std::isfinite(dips) && dips > 0 ? static_cast<int>(std::floor(dips)) : 0;
+}
+
+// A text is kept for the widgets built later and shown by those built now.
+void keep_and_show(QString& kept, QLabel* label, const std::string& text)
+{
+    kept = QString::fromStdString(text);
+    if (label != nullptr) {
+        label->setText(kept);
+    }
 }
 
 }  // namespace
@@ -178,20 +187,35 @@ void qt_print_report_view::build()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
 
+    add_header(*grid, *layout);
+    add_report_body(*grid, *layout);
+
+    page_number_label_ = text_block(QStringLiteral("report_page"), page_number_pixels, false, page_number_, grid);
+    page_number_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(page_number_label_);
+
+    put_on_canvas();
+    lay_out_widget_tree(*page);
+}
+
+void qt_print_report_view::add_header(QWidget& grid, QVBoxLayout& layout)
+{
     auto* header = new QHBoxLayout();
-    header->addWidget(new svg_image(QStringLiteral(":/printing/skorvan_logo.svg"), QStringLiteral("skorvan_logo_image"), grid));
+    header->addWidget(new svg_image(QStringLiteral(":/printing/skorvan_logo.svg"), QStringLiteral("skorvan_logo_image"), &grid));
     auto* texts = new QVBoxLayout();
-    title_label_ = text_block(QStringLiteral("report_title_text_block"), title_pixels, true, grid);
-    title_label_->setText(title_);
-    description_label_ = text_block(QStringLiteral("report_description_text_block"), description_pixels, false, grid);
-    description_label_->setText(description_);
+    title_label_ = text_block(QStringLiteral("report_title_text_block"), title_pixels, true, title_, &grid);
+    description_label_ =
+        text_block(QStringLiteral("report_description_text_block"), description_pixels, false, description_, &grid);
     texts->addWidget(title_label_);
     texts->addWidget(description_label_);
     header->addLayout(texts, 1);
-    header->addWidget(new svg_image(QStringLiteral(":/printing/dornhal_logo.svg"), QStringLiteral("dornhal_logo_image"), grid));
-    layout->addLayout(header);
+    header->addWidget(new svg_image(QStringLiteral(":/printing/dornhal_logo.svg"), QStringLiteral("dornhal_logo_image"), &grid));
+    layout.addLayout(header);
+}
 
-    auto* report_body = new QWidget(grid);
+void qt_print_report_view::add_report_body(QWidget& grid, QVBoxLayout& layout)
+{
+    auto* report_body = new QWidget(&grid);
     report_body->setObjectName(QStringLiteral("report_body"));
     auto* body_layout = new QVBoxLayout(report_body);
     body_layout->setContentsMargins(0, 0, 0, 0);
@@ -201,15 +225,7 @@ void qt_print_report_view::build()
             body_layout->addWidget(widget);
         }
     }
-    layout->addWidget(report_body, 1);
-
-    page_number_label_ = text_block(QStringLiteral("report_page"), page_number_pixels, false, grid);
-    page_number_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    page_number_label_->setText(page_number_);
-    layout->addWidget(page_number_label_);
-
-    put_on_canvas();
-    lay_out_widget_tree(*page);
+    layout.addWidget(report_body, 1);
 }
 
 void qt_print_report_view::put_on_canvas()
@@ -229,7 +245,7 @@ void qt_print_report_view::place_on(QWidget* canvas)
     }
     if (canvas != nullptr) {
         put_on_canvas();
-    } else if (keeps_widgets_) {
+    } else if (keeps_widgets()) {
         page_->hide();
         page_->setParent(nullptr);
     } else {
@@ -244,7 +260,7 @@ qt_print_report_view::layout_inputs qt_print_report_view::inputs() const
 
 void qt_print_report_view::lay_out()
 {
-    if (keeps_widgets_ || page_) {
+    if (keeps_widgets() || page_) {
         lay_out_widget_tree(*element_widget());
         return;
     }
@@ -267,7 +283,7 @@ void qt_print_report_view::lay_out()
 
 void qt_print_report_view::let_go_of_widgets()
 {
-    if (keeps_widgets_ || !page_) {
+    if (keeps_widgets() || !page_) {
         return;
     }
     // Each body keeps the height its grid was given.
@@ -279,26 +295,17 @@ void qt_print_report_view::let_go_of_widgets()
 
 void qt_print_report_view::set_title_text(const std::string& text)
 {
-    title_ = QString::fromStdString(text);
-    if (title_label_) {
-        title_label_->setText(title_);
-    }
+    keep_and_show(title_, title_label_, text);
 }
 
 void qt_print_report_view::set_description_text(const std::string& text)
 {
-    description_ = QString::fromStdString(text);
-    if (description_label_) {
-        description_label_->setText(description_);
-    }
+    keep_and_show(description_, description_label_, text);
 }
 
 void qt_print_report_view::set_page_number_text(const std::string& text)
 {
-    page_number_ = QString::fromStdString(text);
-    if (page_number_label_) {
-        page_number_label_->setText(page_number_);
-    }
+    keep_and_show(page_number_, page_number_label_, text);
 }
 
 void qt_print_report_view::set_page_size(double width, double height)
@@ -322,8 +329,6 @@ void qt_print_report_view::add_body(print_element* body_element)
     bodies_.push_back(body_element);
     if (auto* grid_body = dynamic_cast<qt_print_body_view*>(body_element)) {
         grid_bodies_.push_back(grid_body);
-    } else {
-        keeps_widgets_ = true;
     }
     if (report_body_layout_) {
         if (QWidget* widget = widget_of(body_element)) {

@@ -59,7 +59,11 @@ private:
     static std::optional<measured_frame>& last_measured_frame();
 
     void build();
+    void add_header(QWidget& grid, QVBoxLayout& layout);
+    void add_report_body(QWidget& grid, QVBoxLayout& layout);
     void put_on_canvas();
+    // A body that cannot build its widgets again (the printed site plan) keeps the frame's too.
+    bool keeps_widgets() const { return grid_bodies_.size() != bodies_.size(); }
     layout_inputs inputs() const;
 
     QString title_;
@@ -68,9 +72,8 @@ private:
     std::optional<QSize> page_size_;
     std::unique_ptr<grid_area> body_grid_;
     std::vector<print_element*> bodies_;
-    // The bodies, when every one of them builds its widgets on demand.
+    // Those of the bodies that build their widgets on demand.
     std::vector<qt_print_body_view*> grid_bodies_;
-    bool keeps_widgets_ = false;
     QPointer<QWidget> canvas_;
 
     QPointer<QWidget> page_;
