@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <optional>
@@ -94,6 +96,30 @@ TEST_F(qt_content_dialog_service_test, buttons_without_text_are_left_out)
     EXPECT_EQ(button("close_button")->text(), QStringLiteral("Dismiss"));
     button("close_button")->click();
     EXPECT_THAT(results, ElementsAre(0));
+}
+
+TEST_F(qt_content_dialog_service_test, a_message_longer_than_the_screen_scrolls_and_keeps_its_button_on_it)
+{
+    struct case_row {
+        int lines;
+        bool scrolls;
+    };
+    for (const case_row row : {case_row{3, false}, case_row{2000, true}}) {
+        std::string content;
+        for (int line = 1; line <= row.lines; ++line) {
+            content += "Position unknown: Left (sequence " + std::to_string(line) + ")\n";
+        }
+        service.show(make_dismiss_dialog("Sequence restore failure.", content), record);
+        QDialog* dialog = service.open_dialog();
+        ASSERT_NE(dialog, nullptr);
+        const auto* text = dialog->findChild<QLabel*>(QStringLiteral("content_dialog_text"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text().toStdString(), content) << "the whole message, scrolled or not";
+        EXPECT_EQ(dialog->findChild<QScrollArea*>() != nullptr, row.scrolls) << row.lines;
+        EXPECT_LE(dialog->height(), dialog->screen()->availableGeometry().height()) << row.lines;
+        dialog->reject();
+        testing::process_posted_events();
+    }
 }
 
 TEST_F(qt_content_dialog_service_test, a_second_dialog_waits_for_the_first_to_close)

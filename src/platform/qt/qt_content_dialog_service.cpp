@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -77,15 +80,41 @@ void add_buttons(QDialog& dialog, QVBoxLayout& layout, const button_texts& texts
     layout.addLayout(row);
 }
 
+// A message may list thousands of lines (every sequence a load could not restore); past this height
+// it scrolls, so the dialog and its buttons stay on the screen.
+int tallest_message_height(const QWidget& dialog)
+{
+    const QScreen* screen = dialog.screen();
+    return screen != nullptr ? screen->availableGeometry().height() / 2 : 400;
+}
+
+QWidget* message_text(QDialog& dialog, const std::string& content)
+{
+    auto* text = new QLabel(QString::fromStdString(content), &dialog);
+    text->setObjectName(QStringLiteral("content_dialog_text"));
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const QSize wanted = text->sizeHint();
+    const int most = tallest_message_height(dialog);
+    if (wanted.height() <= most) {
+        return text;
+    }
+    auto* scroll = new QScrollArea(&dialog);
+    scroll->setObjectName(QStringLiteral("content_dialog_scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(text);
+    scroll->setFixedHeight(most);
+    scroll->setMinimumWidth(wanted.width() + scroll->verticalScrollBar()->sizeHint().width());
+    return scroll;
+}
+
 QDialog* build_dialog(QWidget* parent, const content_dialog_request& request)
 {
     QVBoxLayout* layout = nullptr;
     QDialog* dialog = build_frame(parent, request.title, layout);
-    auto* text = new QLabel(QString::fromStdString(request.content), dialog);
-    text->setObjectName(QStringLiteral("content_dialog_text"));
-    text->setWordWrap(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(text);
+    layout->addWidget(message_text(*dialog, request.content));
     add_buttons(*dialog, *layout,
                 button_texts{request.primary_button_text, request.secondary_button_text, request.close_button_text},
                 request.default_button);
